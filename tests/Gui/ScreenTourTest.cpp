@@ -4,12 +4,14 @@
 // 300 x 200 animation. Every caption is shown whole, no form needs sideways
 // scrolling, every batch row shows its parameter file field, and file names get their room before the date.
 // With ORV_SCREENSHOTS set to a folder, each view is kept there as a picture (the smoke test does so on the
-// virtual display).
+// virtual display, scripts/screenshots.sh for the documentation); ORV_SCREENSHOT_SIZE ("1024x700") names the
+// window's size in those pictures, 800 x 600 by default, and every view is then checked at that size too.
 #include "Documents/CDocumentAbstract.h"
 #include "Documents/CDocumentAnimation.h"
 #include "Gui/Browsing/CFileSelectorControl.h"
 #include "Gui/Browsing/CSelectorEdit.h"
 #include "Gui/Browsing/FileLineControls.h"
+#include "Gui/Panels/CBatchSelectorPanel.h"
 #include "Gui/Panels/CConverterPanel.h"
 #include "Gui/Panels/CDestinationSelectorPanel.h"
 #include "Gui/Panels/CMediaSelectorPanel.h"
@@ -19,6 +21,7 @@
 #include "Gui/Parameters/CParameterView.h"
 #include "Gui/Parameters/ParameterElements.h"
 #include "Gui/Parameters/ParameterTable.h"
+#include "Gui/Preview/CPlayerControl.h"
 #include "Gui/Preview/CPreviewPanel.h"
 #include "Gui/Resize/CResizeGIFDialog.h"
 #include "Gui/Window/COrvTabview.h"
@@ -39,6 +42,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -80,6 +84,26 @@ bool ScrollsSideways(const QScrollArea* area)
     return area->widget() && area->widget()->minimumSizeHint().width() > area->viewport()->width();
 }
 
+const QSize SMALL(800, 600);
+const QSize MEDIUM(1024, 768);
+
+// The window's size in the kept pictures.
+QSize PictureSize()
+{
+    const QList<QByteArray> size = qgetenv("ORV_SCREENSHOT_SIZE").split('x');
+    const QSize asked = size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize();
+    return asked.width() >= 640 && asked.height() >= 480 ? asked : SMALL;
+}
+
+// The sizes every view is checked at, first first: those a new user meets, and the pictures' own.
+QList<QSize> Sizes(const QSize& first = SMALL)
+{
+    QList<QSize> sizes{first, first == SMALL ? MEDIUM : SMALL};
+    if (!sizes.contains(PictureSize()))
+        sizes.append(PictureSize());
+    return sizes;
+}
+
 class ScreenTourTest : public AppFolderWindowTest
 {
 protected:
@@ -93,6 +117,7 @@ protected:
                   ReadAll(QStringLiteral(ORV_SOURCE_DIR "/examples/") + QString::fromLatin1(name)));
         Tabs().mpMediaSelectorPanel->SetCurrentPath(In(QStringLiteral("media")));
         Tabs().mpSmsSelectorPanel->SetCurrentFolder(In(QStringLiteral("media")));
+        Tabs().mpBatchSelectorPanel->SetCurrentFolder(In(QStringLiteral("media")));
     }
     void Show(const QSize& size)
     {
@@ -180,13 +205,10 @@ protected:
     }
 };
 
-const QSize SMALL(800, 600);
-const QSize MEDIUM(1024, 768);
-
 TEST_F(ScreenTourTest, TheMelodyFormShowsItsCaptionsAndUnitsWholeWithoutSidewaysScrolling)
 {
     // The iMelody form, with its tempo "beats per minute", on the first phone.
-    for (const QSize& size : {SMALL, MEDIUM}) {
+    for (const QSize& size : Sizes()) {
         SCOPED_TRACE(size.width());
         ShowForm(size, "Model A", "iMelody");
         CConverterPanel* converter = Tabs().mpConverterPanel;
@@ -199,7 +221,7 @@ TEST_F(ScreenTourTest, TheMelodyFormShowsItsCaptionsAndUnitsWholeWithoutSideways
 
 TEST_F(ScreenTourTest, TheMseqFormShowsEveryCaptionWholeAndAllOfItsTableFrom1024On)
 {
-    for (const QSize& size : {SMALL, MEDIUM}) {
+    for (const QSize& size : Sizes()) {
         SCOPED_TRACE(size.width());
         ShowForm(size, "Model C", "SEQ");
         CConverterPanel* converter = Tabs().mpConverterPanel;
@@ -222,7 +244,7 @@ TEST_F(ScreenTourTest, TheMseqFormShowsEveryCaptionWholeAndAllOfItsTableFrom1024
         ASSERT_NE(tableArea, nullptr);
         if (size == MEDIUM)
             EXPECT_EQ(tableArea->horizontalScrollBar()->maximum(), 0);
-        if (size == SMALL) {
+        if (size == PictureSize()) {
             Keep(m_Window.get(), "media-mseq.png");
             // The whole form, as scrolling through it shows it.
             Keep(FormArea(converter)->widget(), "media-mseq-form.png");
@@ -272,7 +294,7 @@ TEST_F(ScreenTourTest, TabLeadsThroughTheFormScrollingOnlyAsFarAsTheFieldNeeds)
 
 TEST_F(ScreenTourTest, TheMediaTabShowsItsProgressTextBesideThePhoneDuringAConversion)
 {
-    ShowForm(SMALL, "Model A", "iMelody");
+    ShowForm(PictureSize(), "Model A", "iMelody");
     QStatusBar* bar = m_Window->statusBar();
     QString shown;
     int room = 0;
@@ -293,23 +315,48 @@ TEST_F(ScreenTourTest, TheMediaTabShowsItsProgressTextBesideThePhoneDuringAConve
     EXPECT_EQ(m_Window->GetProfileLabel()->text(), QStringLiteral("Model A"));
 }
 
+// A tune converted with its raw data asked for: the result's preview sound is ready to play beside the form, and
+// the raw data window shows the result's bytes.
+TEST_F(ScreenTourTest, AConvertedResultShowsItsPreviewAndRawDataBesideTheForm)
+{
+    ShowForm(PictureSize(), "Model A", "iMelody");
+    CDestinationSelectorPanel* out = Tabs().mpMediaDestinationPanel;
+    out->GetRawDataCheckBox()->setChecked(true);
+    out->ConvertButtonClicked();
+    Settle();
+    ASSERT_FALSE(Tabs().mpConverterPanel->GetParameterView()->GetElements().isEmpty());
+    CPreviewPanel* preview = out->GetResultPreview();
+    EXPECT_EQ(preview->GetPages()->currentIndex(), int(CPreviewPanel::SOUND_PAGE));
+    EXPECT_TRUE(preview->GetPlayer()->isVisibleTo(m_Window.get()));
+    EXPECT_TRUE(out->GetSaveButton()->isEnabled());
+    QDialog* raw = out->GetRawDataWindow();
+    ASSERT_TRUE(raw->isVisible());
+    QTreeWidget* hex = out->GetRawDataPreview()->GetHexList();
+    ASSERT_GT(hex->topLevelItemCount(), 1);
+    EXPECT_EQ(hex->topLevelItem(0)->text(2), QStringLiteral("BEGIN:IMELODY  V"));
+    EXPECT_EQ(ClippedLabels(m_Window.get()), QStringList());
+    Keep(m_Window.get(), "media-tab.png");
+    Keep(raw, "media-raw-data.png");
+    raw->hide();
+}
+
 TEST_F(ScreenTourTest, TheTranslatorFormShowsEveryCaptionWhole)
 {
-    for (const QSize& size : {SMALL, MEDIUM}) {
+    for (const QSize& size : Sizes()) {
         SCOPED_TRACE(size.width());
         ShowTranslatorForm(size);
         CSmsBuilderPanel* builder = Tabs().mpSmsBuilderPanel;
         ASSERT_FALSE(builder->GetParameterView()->GetElements().isEmpty());
         EXPECT_EQ(ClippedLabels(builder), QStringList());
         EXPECT_FALSE(ScrollsSideways(FormArea(builder)));
-        if (size == SMALL)
+        if (size == PictureSize())
             Keep(m_Window.get(), "sms-translator.png");
     }
 }
 
 TEST_F(ScreenTourTest, EveryBatchRowShowsItsParameterFileField)
 {
-    for (const QSize& size : {MEDIUM, SMALL}) {
+    for (const QSize& size : Sizes(MEDIUM)) {
         SCOPED_TRACE(size.width());
         ShowBatchAllChecked(size);
         CParamsSelectorPanel* params = Tabs().mpParamsSelectorPanel;
@@ -323,7 +370,7 @@ TEST_F(ScreenTourTest, EveryBatchRowShowsItsParameterFileField)
             EXPECT_GE(field.width(), 60) << row->GetCaption().toStdString();
             EXPECT_EQ(ClippedLabels(row), QStringList());
         }
-        if (size == SMALL)
+        if (size == PictureSize())
             Keep(m_Window.get(), "batch-all-converters.png");
     }
 }
