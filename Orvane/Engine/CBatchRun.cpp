@@ -47,6 +47,13 @@ QString FileKey(const QString& path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
+// The step a read source goes on to. A translator reads its own sources: what fails in it afterwards is the
+// source's translation, as in the SMS tab.
+CFailedStep StepAfterReading(const CPluginBase* importer, const CPluginBase* converter)
+{
+    return importer == converter ? CFailedStep::TRANSLATE : CFailedStep::CONVERT;
+}
+
 } // namespace
 
 CBatchRun::CBatchRun(COrvEngine& engine) : m_Host(engine.Host()), m_State(engine.State()), m_Engine(engine) {}
@@ -144,12 +151,12 @@ void CBatchRun::RunSource(const QString& source, CPluginBase* converter, CParame
 {
     // A source too large for the memory left fails alone, and the run goes on; the summary says it failed.
     CSourceGuard guard(m_Engine, source);
-    if (!guard.Run({converter}, [&] { ConvertSource(source, converter, parameters, fitToSource, destination); }))
+    if (!guard.Run({converter}, [&] { ConvertSource(guard, source, converter, parameters, fitToSource, destination); }))
         m_Failure = true;
 }
 
-void CBatchRun::ConvertSource(const QString& source, CPluginBase* converter, CParameters* parameters,
-                              bool fitToSource, const QString& destination)
+void CBatchRun::ConvertSource(CSourceGuard& guard, const QString& source, CPluginBase* converter,
+                              CParameters* parameters, bool fitToSource, const QString& destination)
 {
     const CLocalFileInfo info(source);
     const QString folder = info.GetDirPath();
@@ -185,6 +192,7 @@ void CBatchRun::ConvertSource(const QString& source, CPluginBase* converter, CPa
     }
     m_Host.LogConversionLog(importer);
     document->SetName(source);
+    guard.SetStep(StepAfterReading(importer, converter));
 
     // The default set takes this source's tempo, style and the like, as the media tab's form does.
     if (fitToSource) {
@@ -209,8 +217,7 @@ void CBatchRun::ConvertAndSave(CPluginBase* converter, CPluginBase* importer, CD
                                const QString& source, const QString& destination)
 {
     CProfile* profile = m_Host.GetCurrentProfile();
-    // A translator reads its own sources: what fails in it is the source's translation, as in the SMS tab.
-    const CFailedStep step = importer == converter ? CFailedStep::TRANSLATE : CFailedStep::CONVERT;
+    const CFailedStep step = StepAfterReading(importer, converter);
     if (converter->IsCompatibleWithProfile(profile) != 1) {
         ReportFailedSource(m_Host, QString(), step, source,
                            Message("id_profile_not_compatible", profile ? profile->GetMobileName() : QString()));

@@ -11,6 +11,7 @@ class COrvEngine;
 class CBatchInfo;
 class CBatchInfoList;
 class CDocument;
+class CSourceGuard;
 class CEngineState;
 class CParameters;
 class CPluginBase;
@@ -32,8 +33,9 @@ private:
     // memory fails with that reason.
     void RunSource(const QString& source, CPluginBase* converter, CParameters* parameters, bool fitToSource,
                    const QString& destination);
-    void ConvertSource(const QString& source, CPluginBase* converter, CParameters* parameters, bool fitToSource,
-                       const QString& destination);
+    // Tells the guard when the source is read and its conversion begins.
+    void ConvertSource(CSourceGuard& guard, const QString& source, CPluginBase* converter, CParameters* parameters,
+                       bool fitToSource, const QString& destination);
     // Converts the document and writes what the converter leaves.
     void ConvertAndSave(CPluginBase* converter, CPluginBase* importer, CDocument* document, const QString& source,
                         const QString& destination);

@@ -39,7 +39,7 @@ void CMediaConversion::Run(const CGenerationInfo& info)
 
     CMediaFitting fitting(m_State.mpResizeAsker, m_Host.GetCurrentProfile(), m_State.mResizeOption != 0);
     int success = 0;
-    CSourceGuard guard(m_Engine, document->GetName(), Message("id_convert_failed"));
+    CSourceGuard guard(m_Engine, document->GetName(), Message("id_convert_failed"), CFailedStep::CONVERT);
     // A conversion that runs out of memory gives the source its own pictures back before it is said, so that the
     // fitted copies are let go of first.
     const bool enough = guard.Run(

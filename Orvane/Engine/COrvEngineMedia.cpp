@@ -65,7 +65,7 @@ void COrvEngine::SaveAsked(B32 savePreview, QString folder, QString sourceName, 
     // A save that runs out of memory takes back the files it wrote.
     saved = 0;
     const QString source = m_State.mpLoadedDocument ? m_State.mpLoadedDocument->GetName() : sourceName;
-    CSourceGuard guard(*this, source, Message("id_warning"));
+    CSourceGuard guard(*this, source, Message("id_warning"), CFailedStep::CONVERT);
     guard.Run({}, [&] { saved = CMediaSave(m_Host, m_State).Save(savePreview, folder, sourceName) ? 1 : 0; });
 }
 

@@ -49,11 +49,12 @@ void CSmsTranslation::Run(const CGenerationInfo& info, const QString& outputName
     popup.Show();
     m_Host.Log(Message("id_translating") + QLatin1Char('\n'));
     CSourceGuard guard(m_Engine, info.GetSourcePath(), Message("id_translation_failed"));
-    guard.Run({translator}, [&] { Translate(*record, info, outputName); });
+    guard.Run({translator}, [&] { Translate(guard, *record, info, outputName); });
     popup.Hide();
 }
 
-void CSmsTranslation::Translate(CPluginClass& record, const CGenerationInfo& info, const QString& outputName)
+void CSmsTranslation::Translate(CSourceGuard& guard, CPluginClass& record, const CGenerationInfo& info,
+                                const QString& outputName)
 {
     CPluginBase* translator = record.GetConverter();
     const QString source = info.GetSourcePath();
@@ -79,6 +80,7 @@ void CSmsTranslation::Translate(CPluginClass& record, const CGenerationInfo& inf
     }
     m_Host.LogConversionLog(translator);
     document->SetName(source);
+    guard.SetStep(CFailedStep::TRANSLATE);
 
     ClearConversionLog(translator);
     CProfile* profile = m_Host.GetCurrentProfile();

@@ -7,6 +7,7 @@ class CEngineState;
 class CGenerationInfo;
 class CPluginBase;
 class CPluginClass;
+class CSourceGuard;
 
 // The SMS tab's translation: the translator imports the source file itself, converts it, and every output chunk
 // (one per short message) is written to a file of its own. Nothing of the run is kept afterwards.
@@ -24,7 +25,8 @@ public:
                                       const QString& extension);
 
 private:
-    void Translate(CPluginClass& record, const CGenerationInfo& info, const QString& outputName);
+    // Tells the guard when the source is read and its translation begins.
+    void Translate(CSourceGuard& guard, CPluginClass& record, const CGenerationInfo& info, const QString& outputName);
     void WriteChunks(CPluginBase* translator, const CGenerationInfo& info, const QString& outputName);
 
     CEngineHost& m_Host;

@@ -26,8 +26,8 @@ struct CHeld
 
 } // namespace
 
-CSourceGuard::CSourceGuard(COrvEngine& engine, const QString& source, const QString& title)
-    : m_Engine(engine), m_Source(source), m_Title(title)
+CSourceGuard::CSourceGuard(COrvEngine& engine, const QString& source, const QString& title, CFailedStep step)
+    : m_Engine(engine), m_Source(source), m_Title(title), m_Step(step)
 {}
 
 bool CSourceGuard::Run(std::initializer_list<CPluginBase*> plugins, const std::function<void()>& step,
@@ -70,10 +70,19 @@ bool CSourceGuard::Run(std::initializer_list<CPluginBase*> plugins, const std::f
 
 void CSourceGuard::Report(CMainWindowLink* window) const
 {
-    // Saying so may run short too: the line then goes where it can, and the program goes on.
+    // Saying so may run short too: lines that cannot be built (the source's name may be long) give way to one
+    // short line without it, the text goes where it can, and the program goes on.
     QString text;
     try {
-        text = Message("id_source_out_of_memory", m_Source);
+        text = FailedSourceLines(m_Step, m_Source, Message("id_not_enough_memory"));
+    } catch (const std::bad_alloc&) {
+        try {
+            text = Message("id_source_out_of_memory");
+        } catch (const std::bad_alloc&) {
+            return;
+        }
+    }
+    try {
         m_Engine.Host().Log(text + QLatin1Char('\n'));
     } catch (const std::bad_alloc&) {
         return;

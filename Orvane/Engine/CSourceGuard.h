@@ -1,4 +1,5 @@
 #pragma once
+#include "FailedSource.h"
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -13,14 +14,21 @@ class CPluginBase;
 // where it was found (Util/AllocationFailure.h), ends that source alone: the files it wrote are put back as it found
 // them (a replaced file gets its old bytes back, a created one goes, the plug-ins' files too), the
 // plug-ins that worked on it let go of their output and their progress, the engine keeps nothing the work made,
-// and then the run log (and, given a title, a box) says the source failed for want of memory. Saying so never ends
-// the program: a box that cannot be built leaves the line on the status bar, beside the run log's. The caller goes
-// on.
+// and then the run log (and, given a title, a box) says so in the lines of any failed source: the step the work
+// had reached, then "not enough memory" as the reason. Saying so never ends the program: lines that cannot be built
+// give way to one short line, and a box that cannot be built leaves the line on the status bar, beside the run
+// log's. The caller goes on.
 class CSourceGuard
 {
 public:
     // title: the box's title in a window; empty: the run log alone (a batch sums its failures up at its end).
-    CSourceGuard(COrvEngine& engine, const QString& source, const QString& title = QString());
+    // step: the step the work starts at.
+    CSourceGuard(COrvEngine& engine, const QString& source, const QString& title = QString(),
+                 CFailedStep step = CFailedStep::READ);
+
+    // The work has moved on to step (a source read, its conversion or translation begins): a failure from here
+    // on is said at that step.
+    void SetStep(CFailedStep step) { m_Step = step; }
 
     // Runs step; false when it ran out of memory, and all of the above is then done. release, when given, lets go
     // of what the caller holds for the source, before the failure is said.
@@ -34,4 +42,5 @@ private:
     COrvEngine& m_Engine;
     QString m_Source;
     QString m_Title;
+    CFailedStep m_Step;
 };

@@ -33,6 +33,8 @@ TEST_F(FailedSourceTest, TheFirstLineSaysTheStepAndTheNextWhy)
         {CFailedStep::TRANSLATE, "Permission denied",
          "The file a.mid could not be translated.\nReason: Permission denied."},
         {CFailedStep::CONVERT, "", "The file a.mid could not be converted."},
+        // The guard's reason for a source that ran out of memory.
+        {CFailedStep::READ, "not enough memory", "The file a.mid could not be read.\nReason: not enough memory."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FailedSourceLines(c.step, QStringLiteral("a.mid"), QString::fromLatin1(c.reason)),

@@ -73,6 +73,8 @@ TEST(ShippedLanguageFile, HasEveryHostMessage)
                            "id_logfile_write_failed",
                            "id_source_name_unreadable",
                            "id_opening_failed_because",
+                           "id_not_enough_memory",
+                           "id_source_out_of_memory",
                            "id_saving_failed_because",
                            "id_param_loaded_failed_because",
                            "id_param_file_not_valid",

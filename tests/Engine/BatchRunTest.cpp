@@ -3,6 +3,7 @@
 #include "Core/CBatchInfo.h"
 #include "EngineTestSupport.h"
 #include "FailingAllocations.h"
+#include "NoMemoryLines.h"
 #include "QtPrinters.h"
 #include <QDir>
 #include <gtest/gtest.h>
@@ -173,7 +174,7 @@ TEST_F(BatchRunTest, ASourceThatRunsOutOfMemoryFailsAloneAndTheRunGoesOn)
     EXPECT_EQ(Run(sources), 0);
     EXPECT_EQ(FilesIn(m_Out), (QStringList{QStringLiteral("a.TST"), QStringLiteral("c.TST")}));
     const QString log = NewLog();
-    EXPECT_TRUE(log.contains(Text("id_importing") + LF + Text("id_source_out_of_memory").arg(sources.at(1)) + LF
+    EXPECT_TRUE(log.contains(Text("id_importing") + LF + NoMemoryLines("converted", sources.at(1)) + LF
                              + Text("id_opening_file").arg(sources.at(2))))
         << qPrintable(log);
 }
@@ -245,8 +246,7 @@ TEST_F(BatchRunTest, ASourceThatCannotBeReadIntoMemoryFailsAloneAndTheRunGoesOn)
     }
     EXPECT_EQ(FilesIn(m_Out), (QStringList{QStringLiteral("a.TST"), QStringLiteral("c.TST")}));
     const QString log = NewLog();
-    EXPECT_TRUE(log.contains(Text("id_opening_file").arg(sources.at(1)) + LF
-                             + Text("id_source_out_of_memory").arg(sources.at(1)) + LF
+    EXPECT_TRUE(log.contains(Text("id_opening_file").arg(sources.at(1)) + LF + NoMemoryLines("read", sources.at(1)) + LF
                              + Text("id_opening_file").arg(sources.at(2))))
         << qPrintable(log);
 }

@@ -2,6 +2,7 @@
 // threads run, too little memory, and the profiles and names a user hands it.
 #include "GifBuilder.h"
 #include "MidiFileBuilder.h"
+#include "NoMemoryLines.h"
 #include "ProgramRunFixture.h"
 #include "QtPrinters.h"
 #include <QDir>
@@ -18,6 +19,15 @@ using namespace ProgramRunFixture;
 
 // The longest name the log shows whole.
 constexpr int kShownNameLength = 256;
+
+// Whether the log says the source ran out of memory, at whichever step.
+bool SaysOutOfMemory(const QString& log, const QString& source)
+{
+    for (const char* step : {"read", "converted"})
+        if (log.contains(NoMemoryLines(step, source) + QLatin1Char('\n')))
+            return true;
+    return false;
+}
 
 class CommandLineRunFaultsTest : public CProgramRunTest
 {
@@ -208,8 +218,8 @@ TEST_F(CommandLineRunFaultsTest, ASourceThatRunsOutOfMemoryFailsAloneWithTheReas
     const CRun run = Run(Words("/profile=Model C", "/converter=seq", "/destination=out", "/logfile=run.log",
                                "long.mid", "tune.mid"));
     EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
-    EXPECT_TRUE(Log().contains(QStringLiteral("The source %1 failed: not enough memory.\nOpening %2\n")
-                                   .arg(W("long.mid"), W("tune.mid"))))
+    EXPECT_TRUE(
+        Log().contains(NoMemoryLines("converted", W("long.mid")) + QStringLiteral("\nOpening %1\n").arg(W("tune.mid"))))
         << qPrintable(Log());
     EXPECT_EQ(Files("out"), QStringList{QStringLiteral("tune.SEQ")});
     for (const QString& name : Files())
@@ -253,7 +263,7 @@ TEST_F(CommandLineRunFaultsTest, ASourceThatRunsOutOfMemoryLeavesEveryFileAsItFo
     QDir(m_Work).mkdir(QStringLiteral("out"));
     const QStringList arguments =
         Words("/profile=Model C", "/converter=seq", "/destination=out", "/preview", "/logfile=run.log", "tune.mid");
-    const QString failed = QStringLiteral("The source %1 failed: not enough memory.\n").arg(W("tune.mid"));
+    const QString failed = NoMemoryLines("converted", W("tune.mid")) + QLatin1Char('\n');
     const auto failAfterEachWrite = [&](const QMap<QString, QByteArray>& debug, const QMap<QString, QByteArray>& out) {
         for (int write = 1; write <= 6; ++write) {
             SCOPED_TRACE(write);
@@ -308,7 +318,7 @@ TEST_F(CommandLineRunFaultsTest, ASourceThatRunsOutOfMemoryPutsBackTheFilesItRep
         SCOPED_TRACE(write);
         const CRun run = RunOutOfMemoryAfterWrite(write, arguments);
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
-        EXPECT_TRUE(Log().contains(QStringLiteral("The source %1 failed: not enough memory.\n").arg(W("wink.anim"))))
+        EXPECT_TRUE(Log().contains(NoMemoryLines("converted", W("wink.anim")) + QLatin1Char('\n')))
             << qPrintable(Log());
         EXPECT_EQ(Contents("out"), old);
     }
@@ -447,8 +457,7 @@ TEST_F(CommandLineMemoryAndDebugTest, ASourceWhoseLogCheckRunsOutOfMemoryFailsAl
     const CRun run = RunWithin(95000, Words("/profile=Model B", "/converter=ani", "/destination=out",
                                             "/logfile=run.log", "big.anim", "wink.anim"));
     EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
-    EXPECT_TRUE(Log().startsWith(QStringLiteral("The source %1 failed: not enough memory.\n").arg(W("big.anim"))))
-        << qPrintable(Log());
+    EXPECT_TRUE(Log().startsWith(NoMemoryLines("read", W("big.anim")) + QLatin1Char('\n'))) << qPrintable(Log());
     EXPECT_EQ(Files("out"), QStringList{QStringLiteral("wink.ANI")});
 }
 
@@ -494,8 +503,7 @@ TEST_F(CommandLineMemoryAndDebugTest, AMelodyPreviewThatCannotGrowFailsItsSource
     const CRun run = RunWithin(100000, Words("/profile=Model A", "/converter=imy", "/destination=out", "/preview",
                                              "/logfile=run.log", "long.mid", "tune.mid"));
     EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
-    EXPECT_TRUE(Log().contains(QStringLiteral("The source %1 failed: not enough memory.\n").arg(W("long.mid"))))
-        << qPrintable(Log());
+    EXPECT_TRUE(Log().contains(NoMemoryLines("converted", W("long.mid")) + QLatin1Char('\n'))) << qPrintable(Log());
     EXPECT_EQ(Files("out"), (QStringList{QStringLiteral("tune.IMY"), QStringLiteral("tune_previewIMY.WAV")}));
 }
 
@@ -516,7 +524,7 @@ TEST_F(CommandLineMemoryAndDebugTest, AGifWhoseCanvasCannotBeCopiedFailsAlone)
         const CRun run = RunWithin(kilobytes, Words("/profile=Model B", "/converter=ani", "/destination=out",
                                                     "/logfile=run.log", "anim.gif", "wink.anim"));
         ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << qPrintable(run.err);
-        if (Log().contains(QStringLiteral("The source %1 failed: not enough memory.\n").arg(W("anim.gif")))) {
+        if (SaysOutOfMemory(Log(), W("anim.gif"))) {
             failedAlone = true;
             EXPECT_TRUE(Files("out").contains(QStringLiteral("wink.ANI"))) << qPrintable(Log());
             EXPECT_FALSE(Files("out").contains(QStringLiteral("anim.ANI")));
@@ -541,9 +549,7 @@ TEST_F(CommandLineMemoryAndDebugTest, AGifThatRunsOutOfMemoryIsNeverCalledUnread
             ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << qPrintable(run.err);
             EXPECT_FALSE(Log().contains(QStringLiteral("not a readable animated GIF"))) << qPrintable(Log());
             if (run.exitCode == 1 && Log().contains(QStringLiteral("Opening ")))
-                EXPECT_TRUE(Log().contains(QStringLiteral("The source %1 failed: not enough memory.\n")
-                                               .arg(W("anim.gif"))))
-                    << qPrintable(Log());
+                EXPECT_TRUE(SaysOutOfMemory(Log(), W("anim.gif"))) << qPrintable(Log());
             failed += Log().contains(QStringLiteral("not enough memory")) ? 1 : 0;
         }
     }

@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 #include "FailingAllocations.h"
 #include "Host/CPluginClass.h"
+#include "NoMemoryLines.h"
 #include "Parameters/CProfile.h"
 #include "Plugin/CPluginBase.h"
 #include "QtPrinters.h"
@@ -172,7 +173,7 @@ TEST_F(MediaSlotTest, RunningOutOfMemoryFailsTheFileWithTheReasonAndTheWindowGoe
     NewLog();
     EXPECT_EQ(Load(huge, "TST"), 0);
     EXPECT_EQ(Loaded(), nullptr);
-    const QString noMemory = Text("id_source_out_of_memory").arg(huge);
+    const QString noMemory = NoMemoryLines("read", huge);
     EXPECT_EQ(NewLog(), Text("id_opening_file").arg(huge) + LF + Text("id_importing") + LF + noMemory + LF);
     EXPECT_EQ(m_Prompt.Messages(), OneMessage(Text("id_import_failed"), noMemory));
 
@@ -181,7 +182,7 @@ TEST_F(MediaSlotTest, RunningOutOfMemoryFailsTheFileWithTheReasonAndTheWindowGoe
     ASSERT_EQ(Load(source, "TST"), 1);
     NewLog();
     Convert("TST");
-    const QString converting = Text("id_source_out_of_memory").arg(source);
+    const QString converting = NoMemoryLines("converted", source);
     EXPECT_EQ(NewLog(), Text("id_converting") + LF + converting + LF);
     EXPECT_EQ(m_Prompt.Messages(), OneMessage(Text("id_convert_failed"), converting));
     EXPECT_EQ(ResultBytes(), "<none>");
@@ -211,7 +212,7 @@ TEST_F(MediaSlotTest, AFailureWhoseBoxCannotBeBuiltStaysOnTheStatusBar)
     NewLog();
     m_Window.mCalls.clear();
     Convert("TST");
-    const QString noMemory = Text("id_source_out_of_memory").arg(source);
+    const QString noMemory = NoMemoryLines("converted", source);
     EXPECT_EQ(NewLog(), Text("id_converting") + LF + noMemory + LF);
     ASSERT_GE(m_Window.mCalls.size(), 3);
     EXPECT_EQ(m_Window.mCalls.mid(m_Window.mCalls.size() - 3),
@@ -318,7 +319,7 @@ TEST_F(MediaSlotTest, AFileThatCannotBeReadIntoMemoryFailsAloneWithTheReason)
         EXPECT_EQ(Load(huge, "TST"), 0);
     }
     EXPECT_EQ(Loaded(), nullptr);
-    const QString noMemory = Text("id_source_out_of_memory").arg(huge);
+    const QString noMemory = NoMemoryLines("read", huge);
     EXPECT_EQ(NewLog(), Text("id_opening_file").arg(huge) + LF + noMemory + LF);
     EXPECT_EQ(m_Prompt.Messages(), OneMessage(Text("id_import_failed"), noMemory));
     EXPECT_EQ(Load(huge, "TST"), 1);

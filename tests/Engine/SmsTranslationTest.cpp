@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "FailingAllocations.h"
 #include "Host/CPluginClass.h"
+#include "NoMemoryLines.h"
 #include "Plugin/CPluginBase.h"
 #include "QtPrinters.h"
 #include <QDir>
@@ -141,7 +142,7 @@ TEST_F(SmsTranslationTest, RunningOutOfMemoryFailsTheTranslationWithTheReasonAnd
     const QString source = Write(QStringLiteral("card.txt"), "nomemory");
     NewLog();
     Translate(source);
-    const QString noMemory = Text("id_source_out_of_memory").arg(source);
+    const QString noMemory = NoMemoryLines("translated", source);
     EXPECT_TRUE(NewLog().endsWith(Text("id_importing") + LF + noMemory + LF));
     EXPECT_EQ(m_Prompt.Messages(), OneMessage(Text("id_translation_failed"), noMemory));
     EXPECT_TRUE(FilesIn(m_Out).isEmpty());
@@ -195,8 +196,8 @@ TEST_F(SmsTranslationTest, AMessageThatCannotBeReadIntoMemoryFailsAloneWithTheRe
         const CFailingAllocations failing(2 << 20);
         Translate(source);
     }
-    // The form is not fitted to the source, and the source is not translated.
-    const QString noMemory = Text("id_source_out_of_memory").arg(source);
+    // The form is not fitted to the source, and the source is not translated: both fail reading it.
+    const QString noMemory = NoMemoryLines("read", source);
     EXPECT_EQ(NewLog(),
               noMemory + LF + Text("id_translating") + LF + Text("id_opening_file").arg(source) + LF + noMemory + LF);
     EXPECT_EQ(m_Prompt.Messages(),

@@ -3,7 +3,9 @@
 #include "Documents/CDocumentAbstract.h"
 #include "Engine/CSourceGuard.h"
 #include "EngineTestSupport.h"
+#include "FailingAllocations.h"
 #include "Host/CPluginClass.h"
+#include "NoMemoryLines.h"
 #include "Plugin/CPluginBase.h"
 #include "QtPrinters.h"
 #include "Util/SafeFileWrite.h"
@@ -16,9 +18,10 @@ class SourceGuardTest : public EngineOutputTest
 {
 protected:
     CPluginBase* Exporter() { return m_Application->GetEntireList(nullptr).at(EntryIndex("TST"))->GetConverter(); }
-    CSourceGuard Guard(const QString& title = QString())
+    CSourceGuard Guard(const QString& title = QString(), CFailedStep step = CFailedStep::READ,
+                       const QString& source = QStringLiteral("/music/tune.mid"))
     {
-        return CSourceGuard(m_Application->GetEngine(), QStringLiteral("/music/tune.mid"), title);
+        return CSourceGuard(m_Application->GetEngine(), source, title, step);
     }
 };
 
@@ -43,7 +46,7 @@ TEST_F(SourceGuardTest, AStepThatRunsOutOfMemoryLeavesNothingOfTheSource)
     EXPECT_FALSE(enough);
     EXPECT_EQ(progress, 1);
     EXPECT_EQ(FilesIn(m_Out), QStringList{QStringLiteral("before.TST")});
-    const QString noMemory = Text("id_source_out_of_memory").arg(QStringLiteral("/music/tune.mid"));
+    const QString noMemory = NoMemoryLines("read", QStringLiteral("/music/tune.mid"));
     EXPECT_EQ(NewLog(), noMemory + LF);
     EXPECT_EQ(m_Prompt.Messages(), OneMessage(QStringLiteral("Title"), noMemory));
     EXPECT_EQ(m_Window.mCalls, QStringList{QStringLiteral("init")});
@@ -62,7 +65,7 @@ TEST_F(SourceGuardTest, AStepWithEnoughMemoryKeepsWhatItWrote)
     EXPECT_EQ(FilesIn(m_Out), QStringList{QStringLiteral("tune.TST")});
     // Without a title a failure is said in the log alone.
     EXPECT_FALSE(Guard().Run({}, [] { throw std::bad_alloc(); }));
-    EXPECT_EQ(NewLog(), Text("id_source_out_of_memory").arg(QStringLiteral("/music/tune.mid")) + LF);
+    EXPECT_EQ(NewLog(), NoMemoryLines("read", QStringLiteral("/music/tune.mid")) + LF);
     EXPECT_TRUE(m_Prompt.mShown.empty());
 }
 
@@ -76,7 +79,7 @@ TEST_F(SourceGuardTest, TheCallersHoldIsLetGoOfBeforeTheFailureIsSaid)
     EXPECT_FALSE(Guard(QStringLiteral("Title")).Run(
         {}, [] { throw std::bad_alloc(); }, [&] { shownAtRelease = m_Prompt.mShown.size(); }));
     EXPECT_EQ(shownAtRelease, 0u);
-    const QString noMemory = Text("id_source_out_of_memory").arg(QStringLiteral("/music/tune.mid"));
+    const QString noMemory = NoMemoryLines("read", QStringLiteral("/music/tune.mid"));
     EXPECT_EQ(m_Prompt.Messages(), OneMessage(QStringLiteral("Title"), noMemory));
 
     m_Prompt.mShown.clear();
@@ -84,5 +87,25 @@ TEST_F(SourceGuardTest, TheCallersHoldIsLetGoOfBeforeTheFailureIsSaid)
     EXPECT_EQ(NewLog(), noMemory + LF + noMemory + LF);
     EXPECT_EQ(m_Prompt.Messages(), OneMessage(QStringLiteral("Title"), noMemory));
 }
+
+#ifdef ORV_FAILING_ALLOCATIONS
+// A name too long for the memory left: its lines cannot be built, and one short line says that a source ran out of
+// memory, in the log and in the box; the program goes on.
+TEST_F(SourceGuardTest, LinesThatCannotBeBuiltGiveWayToAShortLine)
+{
+    const QString source = QStringLiteral("/music/") + QString(20000, QLatin1Char('n')) + QStringLiteral(".mid");
+    m_Prompt.mShown.clear();
+    NewLog();
+    {
+        const CFailingAllocations failing(8000);
+        EXPECT_FALSE(
+            Guard(QStringLiteral("Title"), CFailedStep::CONVERT, source).Run({}, [] { throw std::bad_alloc(); }));
+        EXPECT_GT(CFailingAllocations::Failed(), 0);
+    }
+    const QString shortLine = QStringLiteral("A source failed: not enough memory.");
+    EXPECT_EQ(NewLog(), shortLine + LF);
+    EXPECT_EQ(m_Prompt.Messages(), OneMessage(QStringLiteral("Title"), shortLine));
+}
+#endif
 
 } // namespace

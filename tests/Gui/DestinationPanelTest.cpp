@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -452,6 +453,57 @@ TEST_F(DestinationPanelTest, AClickOnAResultAsksBeforeAnUnsavedResultGoes)
     Out().IsConverted(&converted);
     EXPECT_EQ(converted, 1);
     EXPECT_NE(Out().GetResultPreview()->GetDocument(), nullptr);
+}
+
+// An unsaved result dropped on the user's word leaves neither preview, whatever dropped it: a click on another
+// source or on a folder of the media list, or closing the media. Kept on the user's word, both stay; a click on a
+// folder of the destination list only lists it, and keeps the result.
+TEST_F(DestinationPanelTest, ADroppedResultLeavesNeitherPreview)
+{
+    Write(QStringLiteral("media/Other.txt"), "other");
+    QDir().mkpath(In(QStringLiteral("media/sub")));
+    QDir().mkpath(In(QStringLiteral("out/sub")));
+    const auto click = [this](const char* path) {
+        const CLocalFileInfo info(In(QString::fromLatin1(path)));
+        return [this, info] { Source().UpdatePanel(&info); };
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> drop;
+        int answer;
+        bool asked, dropped;
+    } cases[] = {
+        {"another source, no", click("media/Other.txt"), 1, true, false},
+        {"another source", click("media/Other.txt"), 0, true, true},
+        {"close", [this] { Window().CheckSavingBeforeClose(); }, 0, true, true},
+        {"destination folder",
+         [this] {
+             const CLocalFileInfo folder(In(QStringLiteral("out/sub")));
+             Out().UpdatePanel(&folder);
+         },
+         0, false, false},
+        {"media folder, no", click("media/sub"), 1, true, false},
+        {"media folder", click("media/sub"), 0, true, true},
+    };
+    Out().GetRawDataCheckBox()->setChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Source().SetCurrentPath(In(QStringLiteral("media")));
+        Out().SetOutputFolder(m_Out);
+        ConvertSong();
+        ASSERT_NE(Out().GetRawDataPreview()->GetDocument(), nullptr);
+        m_GuiPrompt.mQuestions.clear();
+        m_GuiPrompt.mAnswers = {c.answer};
+        c.drop();
+        EXPECT_EQ(m_GuiPrompt.mQuestions.size(), c.asked ? 1 : 0);
+        B32 converted = 7;
+        Out().IsConverted(&converted);
+        EXPECT_EQ(converted, c.dropped ? 0 : 1);
+        EXPECT_EQ(Out().GetRawDataPreview()->GetDocument() == nullptr, c.dropped);
+        EXPECT_EQ(Out().GetResultPreview()->GetDocument() == nullptr, c.dropped);
+    }
+    Out().GetRawDataWindow()->hide();
 }
 
 TEST_F(DestinationPanelTest, WithWarningsOffAClickOnAResultAsksNothing)

@@ -18,6 +18,9 @@
 #include "ScratchApp.h"
 #include "Text/CLanguageResources.h"
 #include "WavBuilder.h"
+#ifdef ORV_FAILING_ALLOCATIONS
+#include "FailingAllocations.h"
+#endif
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -428,6 +432,12 @@ struct FailedSourceCase
     const char *name, *phone, *converter, *extension, *source;
     QByteArray bytes;
     const char *title, *lines;
+    // Memory the work runs short of, none when 0: allocations of at least shortFrom bytes fail in the window and
+    // the batch, and the command line may map commandLineKb KiB. The source is then sparseBytes zero bytes that
+    // cost no disk, in place of bytes.
+    std::size_t shortFrom = 0;
+    qint64 commandLineKb = 0;
+    qint64 sparseBytes = 0;
 };
 
 // A case is shown by its name, in the test's name too.
@@ -445,9 +455,20 @@ class FailedSourceEndToEndTest : public MediaEndToEndTest, public ::testing::Wit
 TEST_P(FailedSourceEndToEndTest, IsSaidInTheSameLinesInTheWindowTheBatchAndTheCommandLine)
 {
     const FailedSourceCase& c = GetParam();
+#ifndef ORV_FAILING_ALLOCATIONS
+    if (c.shortFrom != 0)
+        GTEST_SKIP() << "allocations cannot be made to fail in this build";
+#endif
     ShowMedia({}, {"batch", "cli"});
     const QString path = Write(QStringLiteral("media/") + QLatin1String(c.source), c.bytes);
+    if (c.sparseBytes != 0)
+        ASSERT_TRUE(QFile::resize(path, c.sparseBytes));
     const QString lines = QString::fromLatin1(c.lines).arg(path) + QLatin1Char('\n');
+#ifdef ORV_FAILING_ALLOCATIONS
+    std::optional<CFailingAllocations> shortOfMemory;
+    if (c.shortFrom != 0)
+        shortOfMemory.emplace(c.shortFrom);
+#endif
 
     SelectPhone(c.phone);
     m_GuiPrompt.mShown.clear();
@@ -473,6 +494,9 @@ TEST_P(FailedSourceEndToEndTest, IsSaidInTheSameLinesInTheWindowTheBatchAndTheCo
     batch.append(new CBatchInfo({path}, EntryIndex(c.extension), QString(), In("batch")));
     B32 result = 1;
     m_Application->LaunchAsked(&batch, 0, result);
+#ifdef ORV_FAILING_ALLOCATIONS
+    shortOfMemory.reset();
+#endif
     EXPECT_EQ(result, 0);
     EXPECT_EQ(FailureLines(NewLog()), lines);
 
@@ -481,7 +505,7 @@ TEST_P(FailedSourceEndToEndTest, IsSaidInTheSameLinesInTheWindowTheBatchAndTheCo
                    {path, QStringLiteral("/profile=") + QLatin1String(c.phone),
                     QStringLiteral("/converter=") + QLatin1String(c.extension),
                     QStringLiteral("/destination=") + In("cli"), QStringLiteral("/logfile=") + In("cli/run.log")},
-                   m_Start, QStringLiteral(ORV_APP_DIR), QStringLiteral("offscreen"));
+                   m_Start, QStringLiteral(ORV_APP_DIR), QStringLiteral("offscreen"), c.commandLineKb);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1) << run.err.constData();
     EXPECT_EQ(FailureLines(QString::fromUtf8(ReadAll(In("cli/run.log")))), lines);
@@ -505,7 +529,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A MIDI header cut after ten bytes: the reader takes it, the converter finds no note.
         FailedSourceCase{"TenByteMidi", "Model B", "iMelody converter", "IMY", "ten.mid",
                          QByteArray("MThd\0\0\0\6\0\0", 10), "Conversion failed",
-                         "The file %1 could not be converted.\nReason: The melody holds no note to play."}),
+                         "The file %1 could not be converted.\nReason: The melody holds no note to play."},
+        // A description of the most bytes its reader takes, read into less memory than that.
+        FailedSourceCase{"NoMemory", "Model B", "Brimsel animation converter", "ANI", "big.anim", QByteArray(),
+                         "Import failed", "The file %1 could not be read.\nReason: not enough memory.", 8 << 20, 95000,
+                         qint64(16) << 20}),
     [](const ::testing::TestParamInfo<FailedSourceCase>& info) { return std::string(info.param.name); });
 
 // Scrolled to the end of one converter's form, the next converter's form shows from its top.

@@ -6,6 +6,7 @@
 #include "Parameters/CParameter.h"
 #include "Parameters/CParameters.h"
 #include "Text/CLanguageResources.h"
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -539,6 +540,42 @@ TEST_F(ParameterViewTest, TheWheelScrollsTheFormOverEveryFieldTheUserHasNotTaken
     ASSERT_TRUE(spin->GetSpinBox()->hasFocus());
     Wheel(spin->GetSpinBox(), step);
     EXPECT_NE(spin->GetSpinBox()->value(), value);
+}
+
+// Turned down or up over the sideways bar of a table wider than the form, the wheel scrolls the form, as over the
+// table's fields, and leaves the table where it was; turned sideways there, it moves the table.
+TEST_F(ParameterViewTest, TheWheelOverATablesSidewaysBarScrollsTheForm)
+{
+    CParameterScrollArea area(nullptr);
+    m_Set = std::make_unique<CParameters>();
+    ASSERT_TRUE(m_Set->Load(QStringLiteral(ORV_SOURCE_DIR "/data/app/Plugins/Parameters/MSEQParameters.xml")));
+    area.ShowParameters(m_Set.get());
+    area.resize(260, 200);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QScrollBar* form = area.verticalScrollBar();
+    ASSERT_GT(form->maximum(), 0);
+    QScrollBar* table = nullptr;
+    for (auto* inner : area.widget()->findChildren<QAbstractScrollArea*>())
+        if (inner->horizontalScrollBar()->maximum() > 0)
+            table = inner->horizontalScrollBar();
+    ASSERT_NE(table, nullptr) << "no table wider than the form";
+
+    for (const int delta : {-120, 120}) {
+        const int start = delta < 0 ? 0 : form->maximum();
+        form->setValue(start);
+        table->setValue(0);
+        Wheel(table, delta);
+        EXPECT_NE(form->value(), start) << delta;
+        EXPECT_EQ(table->value(), 0) << delta;
+    }
+    const QPointF at(table->width() / 2.0, table->height() / 2.0);
+    QWheelEvent sideways(at, table->mapToGlobal(at), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table, &sideways);
+    EXPECT_GT(table->value(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -126,7 +127,7 @@ CProcessStateKeeper::~CProcessStateKeeper()
 }
 
 CProgramRun RunProgram(const QString& program, const QStringList& arguments, const QString& folder,
-                       const QString& orvanedir, const QString& platform)
+                       const QString& orvanedir, const QString& platform, qint64 addressSpaceKb)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("ORVANEDIR"));
@@ -138,6 +139,12 @@ CProgramRun RunProgram(const QString& program, const QStringList& arguments, con
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
+    if (addressSpaceKb > 0) {
+        process.setChildProcessModifier([addressSpaceKb] {
+            const struct rlimit limit = {rlim_t(addressSpaceKb) * 1024, rlim_t(addressSpaceKb) * 1024};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     process.start(program, arguments);
     CProgramRun run;
     run.finished = process.waitForFinished(30000);

@@ -53,9 +53,10 @@ struct CProgramRun
 };
 
 // Runs the program from the folder with ORVANEDIR set to orvanedir and QT_QPA_PLATFORM to platform, each left
-// unset when empty, and kills it after 30 seconds.
+// unset when empty, and kills it after 30 seconds. addressSpaceKb, when not 0, is the most memory the program may
+// map, in KiB.
 CProgramRun RunProgram(const QString& program, const QStringList& arguments, const QString& folder,
-                       const QString& orvanedir, const QString& platform = QString());
+                       const QString& orvanedir, const QString& platform = QString(), qint64 addressSpaceKb = 0);
 
 // A file's bytes, or "<missing>" when it cannot be read.
 QByteArray ReadAll(const QString& path);

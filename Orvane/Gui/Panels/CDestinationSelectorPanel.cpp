@@ -526,7 +526,8 @@ void CDestinationSelectorPanel::IndicateDestFile(QString& source, int index)
         if (mMode == MEDIA) {
             if (!mPreviewSelection)
                 SelectNone();
-            mpResultPreview->LoadMedia(nullptr);
+            // Without a source its result is gone too: neither preview shows it, as after any other drop.
+            OnConverterControlChanged();
             mpSaveButton->setEnabled(false);
             mpConvertButton->setEnabled(false);
             mpDestFileIndicator->setReadOnly(false);

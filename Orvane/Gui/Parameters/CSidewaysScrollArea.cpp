@@ -1,4 +1,5 @@
 #include "Gui/Parameters/CSidewaysScrollArea.h"
+#include "Gui/Widgets/WheelGuard.h"
 #include <QScrollBar>
 
 CSidewaysScrollArea::CSidewaysScrollArea(QWidget* content, QWidget* parent) : QScrollArea(parent)
@@ -9,6 +10,9 @@ CSidewaysScrollArea::CSidewaysScrollArea(QWidget* content, QWidget* parent) : QS
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setWidget(content);
+    // The wheel turned down over the bar scrolls the form, as it does over the table's fields, rather than the
+    // table sideways away from its names.
+    ScrollFormWithWheelAcross(horizontalScrollBar());
     // The table's cells and buttons keep the form's background.
     viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);

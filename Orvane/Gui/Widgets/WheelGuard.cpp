@@ -46,6 +46,29 @@ public:
     }
 };
 
+// Watches one scroll bar; a child of it, so it goes with the bar.
+class CCrossWheelGuard : public QObject
+{
+public:
+    explicit CCrossWheelGuard(QScrollBar* bar) : QObject(bar) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* bar = qobject_cast<QScrollBar*>(watched);
+        if (event->type() != QEvent::Wheel || !bar)
+            return false;
+        const auto& wheel = *static_cast<QWheelEvent*>(event);
+        const bool sideways = qAbs(wheel.angleDelta().x()) > qAbs(wheel.angleDelta().y());
+        if (sideways == (bar->orientation() == Qt::Horizontal))
+            return false;
+        QAbstractScrollArea* area = AreaToScroll(bar, wheel);
+        if (!area)
+            return false;
+        QCoreApplication::sendEvent(area->viewport(), event);
+        return true;
+    }
+};
+
 } // namespace
 
 void TakeWheelOnlyWithFocus(QWidget* field)
@@ -62,4 +85,9 @@ void TakeWheelOnlyWithFocusIn(QWidget* root)
         if (qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QComboBox*>(field) || qobject_cast<QSlider*>(field))
             TakeWheelOnlyWithFocus(field);
     }
+}
+
+void ScrollFormWithWheelAcross(QScrollBar* bar)
+{
+    bar->installEventFilter(new CCrossWheelGuard(bar));
 }
