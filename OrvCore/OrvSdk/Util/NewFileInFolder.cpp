@@ -46,12 +46,16 @@ ssize_t ReadSmallFile(const char* path, char* buffer, size_t size)
     return got;
 }
 
+// The host and the process ids' namespace: an id means the same process only where both are the same (a
+// container that shares the folder has its own ids).
 uint32_t HostTag()
 {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0)
-        return 0;
-    return Fnv1a(host, std::strlen(host));
+    char host[512] = {};
+    if (::gethostname(host, 255) != 0)
+        host[0] = '\0';
+    const size_t named = std::strlen(host) + 1;
+    const ssize_t space = ::readlink("/proc/self/ns/pid", host + named, sizeof host - named - 1);
+    return Fnv1a(host, named + size_t(space > 0 ? space : 0));
 }
 
 uint32_t BootTag()

@@ -45,7 +45,8 @@ QByteArray MarkOf(pid_t pid);
 
 // Whether name (a file name without its folder) is a marked file of a process that is gone: made on this host in an
 // earlier boot, or by a process id that runs no more or now runs a process started at another time. A file of a
-// live process, of another host (a shared folder), or named otherwise, is not.
+// live process, of another host (a shared folder) or another namespace of process ids (a container), or named
+// otherwise, is not.
 bool MadeByProcessGone(const char* name);
 
 // The folder of path ("." when it names none), cut to fit.
