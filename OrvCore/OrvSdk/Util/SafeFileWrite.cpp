@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -270,9 +271,20 @@ struct CWrittenFilesNotes
     }
 
     // The old bytes written into a new file with the old permission bits, through a descriptor of its own whose
-    // close is checked, and put in place over path. The system's error, or 0 with now filled.
+    // close is checked, and put in place over path. The system's error, or 0 with now filled (what path holds).
     static int WriteBack(const CEntry& entry, struct stat& now)
     {
+        // A file that still has another name (a hard link of the user's) is linked back itself, so both names stay
+        // one file.
+        struct stat kept;
+        if (::fstat(entry.kept, &kept) == 0 && kept.st_nlink > 0) {
+            NewFileInFolder::CFile same;
+            std::snprintf(same.link, sizeof same.link, "/proc/self/fd/%d", entry.kept);
+            if (NewFileInFolder::PutInPlace(same, entry.path.constData())) {
+                now = kept;
+                return 0;
+            }
+        }
         char folder[NewFileInFolder::kNameSize];
         NewFileInFolder::FolderOf(entry.path.constData(), folder);
         NewFileInFolder::CFile file;

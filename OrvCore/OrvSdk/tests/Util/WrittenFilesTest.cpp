@@ -185,21 +185,29 @@ TEST_F(WrittenFilesTest, APutBackThatCannotWriteSaysWhy)
                                                   QStringLiteral("untouched.bin")}));
 }
 
-// A file put back is a new file with the old bytes and permission bits; a removed link comes back as a link.
+// A file put back is a new file with the old bytes and permission bits, or the old file itself where it has another
+// name still; a removed link comes back as a link.
 TEST_F(WrittenFilesTest, PutBackKeepsModeAndLinks)
 {
+    const auto stat = [this](const char* name) {
+        struct stat info = {};
+        EXPECT_EQ(::lstat(QFile::encodeName(P(name)).constData(), &info), 0) << name;
+        return info;
+    };
     ASSERT_EQ(::chmod(QFile::encodeName(P("replaced.bin")).constData(), 0640), 0);
+    ASSERT_EQ(::link(QFile::encodeName(P("appended.bin")).constData(), QFile::encodeName(P("hard.bin")).constData()), 0);
     {
         CWrittenFiles record;
         ASSERT_TRUE(WriteBytesSafely(P("replaced.bin"), "new"));
+        ASSERT_TRUE(WriteBytesSafely(P("appended.bin"), "new"));
         ASSERT_TRUE(RemoveFileNoted(P("link.bin")));
         record.PutBack();
         EXPECT_TRUE(record.NotPutBack().isEmpty());
     }
-    struct stat info;
-    ASSERT_EQ(::stat(QFile::encodeName(P("replaced.bin")).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(stat("replaced.bin").st_mode & 07777, 0640u);
     EXPECT_EQ(ReadFileBytes(P("replaced.bin")), "old replaced.bin");
+    EXPECT_EQ(stat("appended.bin").st_ino, stat("hard.bin").st_ino);
+    EXPECT_EQ(ReadFileBytes(P("appended.bin")), "old appended.bin");
     EXPECT_EQ(QFileInfo(P("link.bin")).symLinkTarget(), P("replaced.bin"));
 }
 
