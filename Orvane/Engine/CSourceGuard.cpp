@@ -65,6 +65,14 @@ bool CSourceGuard::Run(std::initializer_list<CPluginBase*> plugins, const std::f
         state.mpWindow->InitProgressBar();
 
     Report(state.mpWindow);
+    // Each file that could not be put back as the source found it, by its name.
+    try {
+        for (const CWrittenFiles::CNotPutBack& file : written.NotPutBack())
+            m_Engine.Host().Log((file.reason.isEmpty() ? Message("id_file_not_put_back_taken", file.path)
+                                                       : Message("id_file_not_put_back", file.path, file.reason))
+                                + QLatin1Char('\n'));
+    } catch (const std::bad_alloc&) {
+    }
     return false;
 }
 

@@ -12,12 +12,13 @@ class CPluginBase;
 // run log's check, import, conversion or translation, previews, saving), in every path: the command line, the
 // batch, media and SMS tabs. An allocation that fails anywhere in it, thrown as std::bad_alloc or turned into one
 // where it was found (Util/AllocationFailure.h), ends that source alone: the files it wrote are put back as it found
-// them (a replaced file gets its old bytes back, a created one goes, the plug-ins' files too), the
-// plug-ins that worked on it let go of their output and their progress, the engine keeps nothing the work made,
-// and then the run log (and, given a title, a box) says so in the lines of any failed source: the step the work
-// had reached, then "not enough memory" as the reason. Saying so never ends the program: lines that cannot be built
-// give way to one short line, and a box that cannot be built leaves the line on the status bar, beside the run
-// log's. The caller goes on.
+// them (a replaced file gets its old bytes back, a created one goes, the plug-ins' files too; a name another writer
+// has taken since keeps that writer's file), the plug-ins that worked on it let go of their output and their
+// progress, the engine keeps nothing the work made, and then the run log (and, given a title, a box) says so in the
+// lines of any failed source: the step the work had reached, then "not enough memory" as the reason; the log also
+// names each file that could not be put back. Saying so never ends the program: lines that cannot be built give
+// way to one short line, and a box that cannot be built leaves the line on the status bar, beside the run log's.
+// The caller goes on.
 class CSourceGuard
 {
 public:

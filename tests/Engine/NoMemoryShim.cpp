@@ -1,15 +1,24 @@
 // Preloaded into the program by the tests of a source that runs out of memory at a known point: with
-// ORV_TEST_NO_MEMORY_AFTER_RENAME set to n, the allocation that follows the n-th file renamed into place (a result,
-// preview or debug file put in place whole) fails, malloc, calloc or realloc returning null as when memory has just
-// run out. Not for a sanitizer's build, whose allocator it would bypass.
+// ORV_TEST_NO_MEMORY_AFTER_RENAME set to n, the allocation that follows the n-th file put in place (a result,
+// preview or debug file renamed or linked into place whole) fails, malloc, calloc or realloc returning null as when
+// memory has just run out. With ORV_TEST_NO_MEMORY_PAUSE set to a path besides, the program first waits there, so
+// that a test can run another program in between: it connects to the FIFO <path>.ready and goes away (the test sees
+// it hang up), then waits until the test has connected to the FIFO <path>.go and gone away. Not for a sanitizer's
+// build, whose allocator it would bypass.
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
-// Renames still to come before the allocation fails; -1 until the setting is read, 0 when nothing is to fail.
-long g_RenamesLeft = -1;
+// Files still to be put in place before the allocation fails; -1 until the setting is read, 0 when nothing is to
+// fail.
+long g_PlacingsLeft = -1;
 bool g_FailNextAllocation = false;
 
 bool AllocationFails()
@@ -19,6 +28,46 @@ bool AllocationFails()
     g_FailNextAllocation = false;
     errno = ENOMEM;
     return true;
+}
+
+void PauseForTheTest()
+{
+    const char* path = std::getenv("ORV_TEST_NO_MEMORY_PAUSE");
+    if (!path)
+        return;
+    const std::string ready = std::string(path) + ".ready";
+    const std::string go = std::string(path) + ".go";
+    // Reading go before saying ready, so the test's connection to it cannot come first.
+    const int waiting = ::open(go.c_str(), O_RDONLY | O_NONBLOCK);
+    const int said = ::open(ready.c_str(), O_WRONLY);
+    if (said >= 0)
+        ::close(said);
+    if (waiting < 0)
+        return;
+    // Until a writer has come and gone.
+    struct pollfd until = {waiting, POLLIN, 0};
+    while (::poll(&until, 1, -1) < 0 && errno == EINTR) {
+    }
+    ::close(waiting);
+}
+
+// A file was put in place under to.
+void Placed(const char* to)
+{
+    if (g_PlacingsLeft < 0) {
+        const char* value = std::getenv("ORV_TEST_NO_MEMORY_AFTER_RENAME");
+        g_PlacingsLeft = value ? std::strtol(value, nullptr, 10) : 0;
+    }
+    // A fresh name that is renamed over the target at once is no placing of its own.
+    const char* slash = std::strrchr(to, '/');
+    if (std::strncmp(slash ? slash + 1 : to, ".orv-", 5) == 0)
+        return;
+    if (g_PlacingsLeft > 0 && --g_PlacingsLeft == 0) {
+        const int saved = errno;
+        PauseForTheTest();
+        errno = saved;
+        g_FailNextAllocation = true;
+    }
 }
 
 } // namespace
@@ -49,12 +98,19 @@ __attribute__((visibility("default"))) int rename(const char* from, const char* 
     using Rename = int (*)(const char*, const char*);
     static const Rename real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
     const int result = real(from, to);
-    if (g_RenamesLeft < 0) {
-        const char* value = std::getenv("ORV_TEST_NO_MEMORY_AFTER_RENAME");
-        g_RenamesLeft = value ? std::strtol(value, nullptr, 10) : 0;
-    }
-    if (result == 0 && g_RenamesLeft > 0 && --g_RenamesLeft == 0)
-        g_FailNextAllocation = true;
+    if (result == 0)
+        Placed(to);
+    return result;
+}
+
+__attribute__((visibility("default"))) int linkat(int fromFolder, const char* from, int toFolder, const char* to,
+                                                  int flags)
+{
+    using Link = int (*)(int, const char*, int, const char*, int);
+    static const Link real = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "linkat"));
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (result == 0)
+        Placed(to);
     return result;
 }
 }

@@ -1,4 +1,5 @@
 #include "SafeFileWrite.h"
+#include "Util/NewFileInFolder.h"
 #include "Util/StopSignals.h"
 #include <QBuffer>
 #include <QDir>
@@ -6,12 +7,16 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -19,10 +24,10 @@ namespace {
 
 // A write may run inside another one (a callback that writes a file of its own): each has a slot for its
 // temporary file's name, for the signal handler. Fixed buffers, since a handler may neither allocate nor lock;
-// an empty slot holds no temporary file. Writes nested deeper than this still remove their files on every
-// way out, only not when a signal ends the run.
+// an empty slot holds no temporary file. An unnamed file needs none: it goes with the process. Writes nested deeper
+// than this still remove their files on every way out, only not when a signal ends the run.
 constexpr int kNestingSlots = 4;
-char g_Temporaries[kNestingSlots][4096];
+char g_Temporaries[kNestingSlots][NewFileInFolder::kNameSize];
 // Writes in progress in this module; the outermost one takes the stopping signals over and gives them back.
 int g_Depth = 0;
 StopSignals::CTakeover g_Signals;
@@ -30,9 +35,6 @@ StopSignals::CTakeover g_Signals;
 // program's once the program has handed that over.
 CWrittenFiles* g_pOwnRecord = nullptr;
 CWrittenFiles** g_ppRecords = &g_pOwnRecord;
-// While records made in this module live, a stop removes the old files they keep (what the source wrote stays,
-// whole, as a stopped write leaves it); the outermost one takes the signals over and gives them back.
-StopSignals::CTakeover g_RecordSignals;
 
 void RemoveTemporariesAndStop(int signal)
 {
@@ -44,10 +46,10 @@ void RemoveTemporariesAndStop(int signal)
     g_Signals.PassOn(signal);
 }
 
-// One write's temporary file, from before it exists until it is renamed into place or removed, whichever way
-// the write ends (a failure, a callback that throws, a signal). The handlers are this module's only while a
-// write is in progress: the program and every plug-in carry their own copy of this code, and a plug-in's copy
-// goes when the plug-in is unloaded, so a handler left installed could be one whose code is gone.
+// One write's new file, from before it exists until it is put in place or goes, whichever way the write ends (a
+// failure, a callback that throws, a signal). The handlers are this module's only while a write is in progress: the
+// program and every plug-in carry their own copy of this code, and a plug-in's copy goes when the plug-in is
+// unloaded, so a handler left installed could be one whose code is gone.
 class CTemporaryFile
 {
 public:
@@ -60,36 +62,31 @@ public:
     ~CTemporaryFile()
     {
         const StopSignals::CHeld hold;
-        if (!m_Name.isEmpty())
-            ::unlink(m_Name.constData());
-        if (m_Slot < kNestingSlots)
-            g_Temporaries[m_Slot][0] = '\0';
+        m_File.Discard();
+        Placed();
         if (--g_Depth == 0)
             g_Signals.GiveBack();
     }
     CTemporaryFile(const CTemporaryFile&) = delete;
     CTemporaryFile& operator=(const CTemporaryFile&) = delete;
 
-    // The file now exists under name; call with the stopping signals held.
-    void Record(const QByteArray& name)
+    NewFileInFolder::CFile& File() { return m_File; }
+    // The file now exists: a named one is told to the handler. Call with the stopping signals held.
+    void Record()
     {
-        m_Name = name;
-        if (m_Slot < kNestingSlots && size_t(name.size()) < sizeof g_Temporaries[m_Slot])
-            std::memcpy(g_Temporaries[m_Slot], name.constData(), size_t(name.size()) + 1);
+        if (m_Slot < kNestingSlots && !m_File.IsUnnamed())
+            std::memcpy(g_Temporaries[m_Slot], m_File.name, sizeof m_File.name);
     }
-    // The file was renamed into place: nothing is left to remove.
-    void Keep()
+    // The file is in place: nothing is left to remove. Call with the stopping signals held.
+    void Placed()
     {
-        const StopSignals::CHeld hold;
-        m_Name.clear();
         if (m_Slot < kNestingSlots)
             g_Temporaries[m_Slot][0] = '\0';
     }
-    const QByteArray& Name() const { return m_Name; }
 
 private:
     int m_Slot;
-    QByteArray m_Name;
+    NewFileInFolder::CFile m_File;
 };
 
 QString SystemReason(int error)
@@ -114,22 +111,7 @@ QString WriteTarget(const QString& path)
     return target;
 }
 
-// A new, empty file in the folder of target with a short name (the target's own name may already be as long
-// as a name can be); empty with the reason when none can be created.
-QByteArray CreateTemporaryBeside(const QString& target, QString& reason)
-{
-    const QString folder = QFileInfo(target).absolutePath();
-    QByteArray name = QFile::encodeName(folder + QStringLiteral("/.orv-XXXXXX.part"));
-    const int fd = ::mkstemps(name.data(), 5);
-    if (fd < 0) {
-        reason = SystemReason(errno);
-        return QByteArray();
-    }
-    ::close(fd);
-    return name;
-}
-
-// mkstemps makes the file private; a replaced file keeps its own bits, a new one gets the usual ones.
+// A new file is private when made; a replaced file keeps its own bits, a new one gets the usual ones.
 mode_t ModeFor(bool replacing, const struct stat& old)
 {
     if (replacing)
@@ -139,78 +121,45 @@ mode_t ModeFor(bool replacing, const struct stat& old)
     return 0666 & ~mask;
 }
 
-// Copies the file at path into the open file kept (closing it) with the old file's permission bits, checking every
-// read, write and the close. False with the system's reason.
-bool CopyInto(const QByteArray& path, int kept, QString& reason)
+// The old bytes of the regular file at path, copied into a new file of its folder that has no name (a named one
+// loses its name at once): its descriptor, or -1 with the reason.
+int KeptCopyOf(const QByteArray& path, QString& reason)
 {
-    const int from = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    struct stat old;
-    bool copied = from >= 0 && ::fstat(from, &old) == 0;
-    char piece[16384];
-    while (copied) {
-        const ssize_t got = ::read(from, piece, sizeof piece);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            copied = got == 0;
-            break;
+    char folder[NewFileInFolder::kNameSize];
+    NewFileInFolder::FolderOf(path.constData(), folder);
+    NewFileInFolder::CFile copy;
+    {
+        const StopSignals::CHeld hold;
+        if (!NewFileInFolder::Create(folder, copy)) {
+            reason = SystemReason(errno);
+            return -1;
         }
-        for (ssize_t done = 0; copied && done < got;) {
-            const ssize_t put = ::write(kept, piece + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            copied = put > 0;
-            done += put > 0 ? put : 0;
-        }
+        if (!copy.IsUnnamed())
+            ::unlink(copy.name);
+        copy.name[0] = '\0';
     }
-    copied = copied && ::fchmod(kept, old.st_mode & 07777) == 0;
-    if (!copied)
-        reason = SystemReason(errno != 0 ? errno : EIO);
+    const int from = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (from >= 0 && NewFileInFolder::CopyAll(from, copy.fd)) {
+        ::close(from);
+        return copy.fd;
+    }
+    reason = SystemReason(errno);
     if (from >= 0)
         ::close(from);
-    if (::close(kept) != 0 && copied) {
-        reason = SystemReason(errno);
-        copied = false;
-    }
-    return copied;
+    copy.Discard();
+    return -1;
 }
 
-// The file at path kept under a new hidden name in its folder: a second link to it, or (on a file system without
-// them, or when the file is to be changed in place) a copy. Empty with the reason when it cannot be kept.
-QByteArray KeepBeside(const QByteArray& path, bool copy, QString& reason)
+// A descriptor of the regular file at path, which keeps its bytes once the name goes; -1 with the reason.
+int KeptOpen(const QByteArray& path, QString& reason)
 {
-    const QByteArray pattern =
-        QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath() + QStringLiteral("/.orv-XXXXXX.old"));
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        QByteArray name = pattern;
-        int kept = ::mkstemps(name.data(), 4);
-        if (kept < 0) {
-            reason = SystemReason(errno);
-            return QByteArray();
-        }
-        if (!copy) {
-            ::close(kept);
-            ::unlink(name.constData());
-            if (::link(path.constData(), name.constData()) == 0)
-                return name;
-            if (errno == EEXIST)
-                continue;
-            kept = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (kept < 0) {
-                if (errno == EEXIST)
-                    continue;
-                reason = SystemReason(errno);
-                return QByteArray();
-            }
-        }
-        errno = 0;
-        if (CopyInto(path, kept, reason))
-            return name;
-        ::unlink(name.constData());
-        return QByteArray();
-    }
-    reason = SystemReason(EEXIST);
-    return QByteArray();
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int kept = ::open(path.constData(), flags);
+    if (kept < 0 && errno == EMFILE && NewFileInFolder::RaiseDescriptorLimit())
+        kept = ::open(path.constData(), flags);
+    if (kept < 0)
+        reason = SystemReason(errno);
+    return kept;
 }
 
 // The name a record notes a file by: absolute, so that a change of the current folder during the source never
@@ -220,24 +169,68 @@ QByteArray NotedName(const QString& path)
     return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
 }
 
+// What the name holds now; null when nothing.
+const struct stat* Now(const QByteArray& path, struct stat& info)
+{
+    return ::lstat(path.constData(), &info) == 0 ? &info : nullptr;
+}
+
 } // namespace
 
 // What the writes here tell the records alive.
 struct CWrittenFilesNotes
 {
+    using CEntry = CWrittenFiles::CEntry;
     enum How
     {
-        REPLACE,         // by renaming another file into place
+        REPLACE,         // by putting another file in place
         CHANGE_IN_PLACE, // by writing into the file itself
         REMOVE,
     };
 
-    static CWrittenFiles::CEntry* Find(CWrittenFiles& record, const QByteArray& path)
+    static CEntry* Find(CWrittenFiles& record, const QByteArray& path)
     {
-        for (CWrittenFiles::CEntry& entry : record.m_Entries)
+        for (CEntry& entry : record.m_Entries)
             if (entry.path == path)
                 return &entry;
         return nullptr;
+    }
+
+    static void SetLeft(CEntry& entry, const struct stat* now)
+    {
+        entry.leftFile = now != nullptr;
+        entry.leftDevice = now ? (unsigned long long)now->st_dev : 0;
+        entry.leftInode = now ? (unsigned long long)now->st_ino : 0;
+    }
+
+    // Keeps what path holds before it changes how. False with the reason when it cannot be kept.
+    static bool Keep(const QByteArray& path, How how, CEntry& entry, QString& reason)
+    {
+        struct stat old;
+        if (::lstat(path.constData(), &old) != 0)
+            return true;
+        entry.mode = unsigned(old.st_mode);
+        if (S_ISLNK(old.st_mode)) {
+            char text[PATH_MAX];
+            const ssize_t length = ::readlink(path.constData(), text, sizeof text);
+            if (length < 0 || size_t(length) >= sizeof text) {
+                reason = SystemReason(length < 0 ? errno : ENAMETOOLONG);
+                return false;
+            }
+            entry.kind = CEntry::KEPT_LINK;
+            entry.linkText = QByteArray(text, qsizetype(length));
+        } else if (S_ISREG(old.st_mode)) {
+            entry.kept = how == CHANGE_IN_PLACE ? KeptCopyOf(path, reason) : KeptOpen(path, reason);
+            if (entry.kept < 0)
+                return false;
+            entry.kind = CEntry::KEPT_FILE;
+        } else {
+            entry.kind = CEntry::KEPT_NODE;
+            entry.device = (unsigned long long)old.st_rdev;
+        }
+        // Changed in place, it stays the same file.
+        SetLeft(entry, &old);
+        return true;
     }
 
     // Before path (its links followed) changes: each record alive that has not yet noted it does, keeping the file
@@ -248,48 +241,141 @@ struct CWrittenFilesNotes
             if (Find(*record, path))
                 continue;
             // Room first: once the old file is kept, noting it must not fail.
-            QList<CWrittenFiles::CEntry>& entries = record->m_Entries;
+            QList<CEntry>& entries = record->m_Entries;
             if (entries.capacity() == entries.size())
                 entries.reserve(entries.size() * 2 + 8);
-            CWrittenFiles::CEntry entry{path, QByteArray(), CWrittenFiles::CEntry::CREATED, false};
-            // A stop must find every kept file noted.
-            const StopSignals::CHeld hold;
-            struct stat old;
-            if (::lstat(path.constData(), &old) == 0) {
-                entry.kind = CWrittenFiles::CEntry::KEPT;
-                entry.kept = KeepBeside(path, how == CHANGE_IN_PLACE, reason);
-                if (entry.kept.isEmpty())
-                    return false;
-            }
+            CEntry entry{path, QByteArray(), CEntry::CREATED, false};
+            if (!Keep(path, how, entry, reason))
+                return false;
             entries.append(entry);
         }
         return true;
     }
 
-    // path has changed; allocates nothing, so it cannot fail once the change is made.
-    static void Changed(const QByteArray& path)
+    // path has changed and now holds now (null: nothing); allocates nothing, so it cannot fail once the change is
+    // made.
+    static void Changed(const QByteArray& path, const struct stat* now)
     {
         for (CWrittenFiles* record = *g_ppRecords; record; record = record->m_pOuter)
-            if (CWrittenFiles::CEntry* entry = Find(*record, path))
+            if (CEntry* entry = Find(*record, path)) {
                 entry->changed = true;
-    }
-
-    // From the stop handler: allocates nothing.
-    static void RemoveKept(CWrittenFiles** place)
-    {
-        for (CWrittenFiles* record = *place; record; record = record->m_pOuter)
-            for (const CWrittenFiles::CEntry& entry : std::as_const(record->m_Entries))
-                if (entry.kind == CWrittenFiles::CEntry::KEPT)
-                    ::unlink(entry.kept.constData());
+                SetLeft(*entry, now);
+            }
     }
 
     static void CreatedFolder(const QByteArray& path)
     {
-        const StopSignals::CHeld hold;
         for (CWrittenFiles* record = *g_ppRecords; record; record = record->m_pOuter)
             if (!Find(*record, path))
-                record->m_Entries.append(
-                    CWrittenFiles::CEntry{path, QByteArray(), CWrittenFiles::CEntry::CREATED_FOLDER, true});
+                record->m_Entries.append(CEntry{path, QByteArray(), CEntry::CREATED_FOLDER, true});
+    }
+
+    // The old bytes written into a new file with the old permission bits, through a descriptor of its own whose
+    // close is checked, and put in place over path. The system's error, or 0 with now filled (what path holds).
+    static int WriteBack(const CEntry& entry, struct stat& now)
+    {
+        // A file that still has another name (a hard link of the user's) is linked back itself, so both names stay
+        // one file.
+        struct stat kept;
+        if (::fstat(entry.kept, &kept) == 0 && kept.st_nlink > 0) {
+            NewFileInFolder::CFile same;
+            std::snprintf(same.link, sizeof same.link, "/proc/self/fd/%d", entry.kept);
+            if (NewFileInFolder::PutInPlace(same, entry.path.constData())) {
+                now = kept;
+                return 0;
+            }
+        }
+        char folder[NewFileInFolder::kNameSize];
+        NewFileInFolder::FolderOf(entry.path.constData(), folder);
+        NewFileInFolder::CFile file;
+        if (!NewFileInFolder::Create(folder, file))
+            return errno;
+        const int to = ::open(file.Path(), O_WRONLY | O_CLOEXEC);
+        bool written = to >= 0 && NewFileInFolder::CopyAll(entry.kept, to);
+        int error = errno;
+        if (to >= 0 && ::close(to) != 0 && written) {
+            error = errno;
+            written = false;
+        }
+        if (written && ::fchmod(file.fd, mode_t(entry.mode & 07777)) != 0) {
+            error = errno;
+            written = false;
+        }
+        if (written && !NewFileInFolder::PutInPlace(file, entry.path.constData())) {
+            error = errno;
+            written = false;
+        }
+        if (written && ::fstat(file.fd, &now) != 0)
+            std::memset(&now, 0, sizeof now);
+        file.Discard();
+        return written ? 0 : (error != 0 ? error : EIO);
+    }
+
+    // A removed link or special file made again in place of what the name holds. The system's error, or 0.
+    static int MakeAgain(const CEntry& entry, const struct stat* held)
+    {
+        if (held && ::unlink(entry.path.constData()) != 0)
+            return errno;
+        const int made = entry.kind == CEntry::KEPT_LINK
+                             ? ::symlink(entry.linkText.constData(), entry.path.constData())
+                             : ::mknod(entry.path.constData(), mode_t(entry.mode), dev_t(entry.device));
+        return made == 0 ? 0 : errno;
+    }
+
+    // Puts entry back; allocates nothing.
+    static void PutBack(CWrittenFiles& record, CEntry& entry)
+    {
+        if (entry.kind == CEntry::CREATED_FOLDER) {
+            ::rmdir(entry.path.constData());
+            return;
+        }
+        if (!entry.changed)
+            return;
+        struct stat info;
+        const struct stat* held = Now(entry.path, info);
+        const bool holdsLeft = entry.leftFile ? held && (unsigned long long)held->st_dev == entry.leftDevice
+                                                    && (unsigned long long)held->st_ino == entry.leftInode
+                                              : !held;
+        if (!holdsLeft) {
+            // Another writer's file now: it stays, and is said. Nothing where nothing was is as found.
+            if (entry.kind != CEntry::CREATED || held)
+                NotPutBack(entry, 0);
+            return;
+        }
+        int error = 0;
+        struct stat placed;
+        const struct stat* left = nullptr;
+        switch (entry.kind) {
+        case CEntry::CREATED:
+            if (held && ::unlink(entry.path.constData()) != 0)
+                error = errno;
+            break;
+        case CEntry::KEPT_FILE:
+            error = WriteBack(entry, placed);
+            left = &placed;
+            break;
+        case CEntry::KEPT_LINK:
+        case CEntry::KEPT_NODE:
+            error = MakeAgain(entry, held);
+            left = Now(entry.path, placed);
+            break;
+        default:
+            return;
+        }
+        if (error != 0) {
+            NotPutBack(entry, error);
+            return;
+        }
+        // The records around this one now find what was there before this one began.
+        for (CWrittenFiles* outer = record.m_pOuter; outer; outer = outer->m_pOuter)
+            if (CEntry* noted = Find(*outer, entry.path))
+                SetLeft(*noted, left);
+    }
+
+    static void NotPutBack(CEntry& entry, int error)
+    {
+        entry.kind = CEntry::NOT_PUT_BACK;
+        entry.error = error;
     }
 };
 
@@ -310,36 +396,45 @@ bool WriteFileSafely(const QString& path, const std::function<bool(const QString
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode))
         return fail(SystemReason(EISDIR));
+    const QString folder = QFileInfo(target).absolutePath();
+    NewFileInFolder::RemoveStaleIn(folder);
+    const QByteArray folderName = QFile::encodeName(folder);
 
-    // A stop between creating the temporary file and recording its name would leave it behind.
+    // A stop between creating a named file and recording its name would leave it behind.
     std::optional<StopSignals::CHeld> held(std::in_place);
     CTemporaryFile temporary;
-    const QByteArray temporaryName = CreateTemporaryBeside(target, why);
-    if (temporaryName.isEmpty())
-        return fail(why);
-    temporary.Record(temporaryName);
+    NewFileInFolder::CFile& file = temporary.File();
+    if (!NewFileInFolder::Create(folderName.constData(), file))
+        return fail(SystemReason(errno));
+    temporary.Record();
     held.reset();
 
     errno = 0;
-    bool written = write(QFile::decodeName(temporaryName));
+    bool written = write(QFile::decodeName(file.Path()));
     if (!written)
         why = errno != 0 ? SystemReason(errno) : QStringLiteral("the file could not be written");
-    if (written && ::chmod(temporaryName.constData(), ModeFor(replacing, old)) != 0) {
+    if (written && ::fchmod(file.fd, ModeFor(replacing, old)) != 0) {
         why = SystemReason(errno);
         written = false;
     }
     const QByteArray notedName = NotedName(target);
     if (written && !CWrittenFilesNotes::Before(notedName, CWrittenFilesNotes::REPLACE, why))
         written = false;
-    // rename replaces an existing file in one step, where QFile::rename would refuse it.
-    if (written && std::rename(temporaryName.constData(), targetName.constData()) != 0) {
-        why = SystemReason(errno);
-        written = false;
+    struct stat placed;
+    if (written) {
+        const StopSignals::CHeld hold;
+        if (NewFileInFolder::PutInPlace(file, targetName.constData())) {
+            temporary.Placed();
+            if (::fstat(file.fd, &placed) != 0)
+                std::memset(&placed, 0, sizeof placed);
+        } else {
+            why = SystemReason(errno);
+            written = false;
+        }
     }
     if (!written)
         return fail(why);
-    temporary.Keep();
-    CWrittenFilesNotes::Changed(notedName);
+    CWrittenFilesNotes::Changed(notedName, &placed);
     return true;
 }
 
@@ -353,40 +448,24 @@ void UseWrittenFilesPlace(CWrittenFiles** place)
     g_ppRecords = place ? place : &g_pOwnRecord;
 }
 
-namespace {
-
-void RemoveKeptAndStop(int signal)
-{
-    CWrittenFilesNotes::RemoveKept(g_ppRecords);
-    g_RecordSignals.PassOn(signal);
-}
-
-} // namespace
-
 CWrittenFiles::CWrittenFiles() : m_pOuter(*g_ppRecords), m_ppPlace(g_ppRecords)
 {
-    const StopSignals::CHeld hold;
-    if (!m_pOuter)
-        g_RecordSignals.Take(RemoveKeptAndStop);
     *m_ppPlace = this;
 }
 
 CWrittenFiles::~CWrittenFiles()
 {
-    const StopSignals::CHeld hold;
-    for (const CEntry& entry : m_Entries)
-        if (entry.kind == CEntry::KEPT)
-            ::unlink(entry.kept.constData());
+    for (const CEntry& entry : std::as_const(m_Entries))
+        if (entry.kept >= 0)
+            ::close(entry.kept);
     *m_ppPlace = m_pOuter;
-    if (!m_pOuter)
-        g_RecordSignals.GiveBack();
 }
 
 QStringList CWrittenFiles::Paths() const
 {
     QStringList paths;
     for (const CEntry& entry : m_Entries)
-        if (entry.changed && entry.kind != CEntry::CREATED_FOLDER)
+        if (entry.changed && entry.kind != CEntry::CREATED_FOLDER && entry.kind != CEntry::NOT_PUT_BACK)
             paths.append(QFile::decodeName(entry.path));
     return paths;
 }
@@ -394,24 +473,25 @@ QStringList CWrittenFiles::Paths() const
 void CWrittenFiles::PutBack()
 {
     const StopSignals::CHeld hold;
+    // Not shared, so neither access detaches.
+    CEntry* entries = m_Entries.data();
     for (qsizetype i = m_Entries.size() - 1; i >= 0; --i) {
-        const CEntry& entry = m_Entries.at(i);
-        switch (entry.kind) {
-        case CEntry::CREATED:
-            if (entry.changed)
-                ::unlink(entry.path.constData());
-            break;
-        case CEntry::KEPT:
-            // Both names of an untouched file are links to it: the kept one simply goes.
-            if (!entry.changed || std::rename(entry.kept.constData(), entry.path.constData()) != 0)
-                ::unlink(entry.kept.constData());
-            break;
-        case CEntry::CREATED_FOLDER:
-            ::rmdir(entry.path.constData());
-            break;
-        }
+        CWrittenFilesNotes::PutBack(*this, entries[i]);
+        if (entries[i].kept >= 0)
+            ::close(entries[i].kept);
+        entries[i].kept = -1;
     }
-    m_Entries.clear();
+    m_Entries.removeIf([](const CEntry& entry) { return entry.kind != CEntry::NOT_PUT_BACK; });
+}
+
+QList<CWrittenFiles::CNotPutBack> CWrittenFiles::NotPutBack() const
+{
+    QList<CNotPutBack> files;
+    for (const CEntry& entry : m_Entries)
+        if (entry.kind == CEntry::NOT_PUT_BACK)
+            files.append(CNotPutBack{QFile::decodeName(entry.path),
+                                     entry.error != 0 ? SystemReason(entry.error) : QString()});
+    return files;
 }
 
 bool RemoveFileNoted(const QString& path)
@@ -422,7 +502,7 @@ bool RemoveFileNoted(const QString& path)
         return false;
     if (::unlink(name.constData()) != 0)
         return false;
-    CWrittenFilesNotes::Changed(name);
+    CWrittenFilesNotes::Changed(name, nullptr);
     return true;
 }
 
@@ -481,14 +561,20 @@ bool WriteBytesToFile(const QString& path, const QByteArray& bytes, QString* rea
 bool AppendBytesToFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
     QString why;
-    const QByteArray target = NotedName(WriteTarget(path));
-    if (!CWrittenFilesNotes::Before(target, CWrittenFilesNotes::CHANGE_IN_PLACE, why)) {
+    const QString target = WriteTarget(path);
+    NewFileInFolder::RemoveStaleIn(QFileInfo(target).absolutePath());
+    const QByteArray noted = NotedName(target);
+    if (!CWrittenFilesNotes::Before(noted, CWrittenFilesNotes::CHANGE_IN_PLACE, why)) {
         if (reason)
             *reason = why;
         return false;
     }
-    CWrittenFilesNotes::Changed(target);
-    return WriteBytesOpened(path, QIODevice::Append, bytes, reason);
+    struct stat info;
+    CWrittenFilesNotes::Changed(noted, Now(noted, info));
+    const bool appended = WriteBytesOpened(path, QIODevice::Append, bytes, reason);
+    // The append may have made the file.
+    CWrittenFilesNotes::Changed(noted, Now(noted, info));
+    return appended;
 }
 
 bool WriteBytesSafely(const QString& path, const QByteArray& bytes, QString* reason)

@@ -1,7 +1,8 @@
 #pragma once
-// Result, preview and debug files are written beside their final name and renamed into place only when
-// complete, so a failed or stopped write never leaves a half-written file under the file's name and never
-// damages the file it replaces. The program and the plug-ins all write through here.
+// Result, preview and debug files are made as new files in their folder and get their name only when complete, so
+// a failed, stopped or killed write never leaves a half-written file under the file's name, never damages the file
+// it replaces, and leaves no file of its own behind (Util/NewFileInFolder.h). The program and the plug-ins all write
+// through here.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,14 +12,15 @@
 class QFileDevice;
 class QImage;
 
-// Lets write fill a new temporary file in the target's folder (it receives that file's path), then renames the
-// temporary file to path, replacing any file of that name. A path that is a symbolic link is written through to
-// the file it names, and a replaced file keeps its permission bits. False when write fails or the file cannot be
-// created or renamed; the temporary file is then removed, an existing file at path is left as it was, and
-// reason (when given) says why in the system's words. The temporary file goes on every way out, a write that
-// throws included. A run ended by a stopping signal (Util/StopSignals.h) while it exists removes it first; the
-// handlers that do so are in place only while a write is in progress (a write inside another one installs
-// none of its own), and a signal the run was started with ignored stays ignored.
+// Lets write fill a new file in the target's folder (it receives a path that opens that file: /proc/self/fd/N of an
+// unnamed file, or a marked temporary name where the file system has no unnamed files), then gives it the name path,
+// replacing any file of that name. A path that is a symbolic link is written through to the file it names, and a
+// replaced file keeps its permission bits. False when write fails or the file cannot be created or put in place; the
+// new file then goes, an existing file at path is left as it was, and reason (when given) says why in the system's
+// words. The new file goes on every way out, a write that throws included. A run ended by a stopping signal
+// (Util/StopSignals.h) while a named one exists removes it first; the handlers that do so are in place only while a
+// write is in progress (a write inside another one installs none of its own), and a signal the run was started with
+// ignored stays ignored. The first write into a folder removes the marked files that killed runs left there.
 bool WriteFileSafely(const QString& path, const std::function<bool(const QString& temporaryPath)>& write,
                      QString* reason = nullptr);
 
@@ -51,9 +53,10 @@ bool WriteAllBytes(QFileDevice& file, const QByteArray& bytes, QString* reason =
 
 // The record of what one source did to files while it lives: every file that WriteFileSafely puts in place (links
 // followed), AppendBytesToFile changes or RemoveFileNoted removes, and every folder noted as created, in the program
-// and in every plug-in. Until the record ends, a file it replaced, changed or removed is kept beside it under a
-// hidden name (a second link to the same file where the file system allows, else a copy), so that a source that
-// fails part-way leaves its files as it found them. Records nest: each one alive notes every file.
+// and in every plug-in. Until the record ends, a file it replaced or removed is kept through an open descriptor, and a
+// file it changed in place through a copy in an unnamed file of its folder: nothing of it has a name, so a run killed
+// outright leaves nothing behind. A source that fails part-way gets its files back as it found them. Records nest:
+// each one alive notes every file.
 class CWrittenFiles
 {
 public:
@@ -66,8 +69,19 @@ public:
     // The files written, changed or removed, each once, in the order first noted.
     QStringList Paths() const;
     // Puts every file back as it was when the record began, in the reverse order: a replaced, changed or removed
-    // file gets its old bytes back, a created file or (empty) folder goes. Then forgets them all.
+    // file gets its old bytes back (written anew and put in place as WriteFileSafely does), a created file or (empty)
+    // folder goes. A name is replaced or removed only while it holds what this source left there: a name that another
+    // writer has taken since keeps that writer's file. Then forgets them all but those it could not put back.
+    // Allocates nothing, for it runs when memory has run out.
     void PutBack();
+
+    struct CNotPutBack
+    {
+        QString path;
+        QString reason; // the system's words; empty: the name holds a file this source did not leave there
+    };
+    // The files the last PutBack could not put back, in the order first noted.
+    QList<CNotPutBack> NotPutBack() const;
 
 private:
     friend struct CWrittenFilesNotes;
@@ -76,13 +90,24 @@ private:
         enum Kind
         {
             CREATED,        // nothing was there: put back by removing it
-            KEPT,           // the old file is kept under kept: put back by renaming it into place
+            KEPT_FILE,      // the old bytes are readable through kept: put back by writing them anew
+            KEPT_LINK,      // a removed symbolic link: put back by linking linkText again
+            KEPT_NODE,      // a removed or replaced special file: put back by making one of mode and device again
             CREATED_FOLDER, // put back by removing it when empty
+            NOT_PUT_BACK,   // a put-back that could not be done, error saying why
         };
         QByteArray path; // encoded, so that putting back allocates nothing
-        QByteArray kept;
+        QByteArray linkText;
         Kind kind;
-        bool changed; // the file was touched (a write that failed before touching it leaves it false)
+        bool changed;    // the file was touched (a write that failed before touching it leaves it false)
+        int kept = -1;   // KEPT_FILE: a descriptor of the old bytes
+        unsigned mode = 0;
+        unsigned long long device = 0; // KEPT_NODE: the special file's device
+        // What this source left under the name: a file (its device and inode) or nothing.
+        bool leftFile = false;
+        unsigned long long leftDevice = 0;
+        unsigned long long leftInode = 0;
+        int error = 0; // NOT_PUT_BACK: the system's error; 0: the name holds another file
     };
 
     QList<CEntry> m_Entries;

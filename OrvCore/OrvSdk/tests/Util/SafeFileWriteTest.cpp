@@ -42,14 +42,17 @@ TEST(SafeFileWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("result.bin"));
     ASSERT_TRUE(WriteBytesSafely(path, QByteArray("old")));
-    QString temporary;
-    EXPECT_FALSE(WriteFileSafely(path, [&temporary](const QString& file) {
-        temporary = file;
+    struct stat written = {}, folder = {};
+    EXPECT_FALSE(WriteFileSafely(path, [&written](const QString& file) {
         WriteHalf(file);
+        ::stat(QFile::encodeName(file).constData(), &written);
         return false;
     }));
     EXPECT_EQ(ReadFileBytes(path), "old");
-    EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(path).absolutePath());
+    // The new file was made on the folder's file system, where it can take its name in one step.
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    EXPECT_EQ(written.st_dev, folder.st_dev);
+    EXPECT_EQ(written.st_size, 4);
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("result.bin")});
 }
 

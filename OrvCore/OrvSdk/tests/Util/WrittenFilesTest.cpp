@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,6 +41,12 @@ protected:
         ASSERT_TRUE(WriteBytesSafely(P("Debug/trace.txt"), "trace"));
         ASSERT_TRUE(AppendBytesToFile(P("created.bin"), "c"));
         EXPECT_FALSE(WriteBytesSafely(P("missing/x.bin"), "no"));
+    }
+    // Another writer's file under name, put there as a rename does: no record hears of it.
+    void TakeName(const char* name, const QByteArray& bytes) const
+    {
+        ASSERT_TRUE(WriteFileBytes(P("other.tmp"), bytes));
+        ASSERT_EQ(std::rename(QFile::encodeName(P("other.tmp")).constData(), QFile::encodeName(P(name)).constData()), 0);
     }
     QTemporaryDir m_Dir;
 };
@@ -113,6 +121,94 @@ TEST_F(WrittenFilesTest, AStopLeavesNoKeptFile)
               (QStringList{QStringLiteral("appended.bin"), QStringLiteral("link.bin"), QStringLiteral("removed.bin"),
                            QStringLiteral("replaced.bin"), QStringLiteral("untouched.bin")}));
     EXPECT_EQ(ReadFileBytes(P("replaced.bin")), "new");
+}
+
+// While a record lives its kept old files have no name, so a run killed outright leaves none behind.
+TEST_F(WrittenFilesTest, KeptFilesHaveNoNameSoAKilledRunLeavesNone)
+{
+    const QStringList before = FilesIn(m_Dir.path());
+    const CChildEnd end = RunInChild([this] {
+        CWrittenFiles record;
+        if (WriteBytesSafely(P("replaced.bin"), "new") && AppendBytesToFile(P("appended.bin"), "+")
+            && RemoveFileNoted(P("removed.bin")))
+            std::raise(SIGKILL);
+    });
+    EXPECT_TRUE(end.EndedBy(SIGKILL));
+    QStringList after = before;
+    after.removeOne(QStringLiteral("removed.bin"));
+    EXPECT_EQ(FilesIn(m_Dir.path()), after);
+    EXPECT_EQ(ReadFileBytes(P("replaced.bin")), "new");
+    EXPECT_EQ(ReadFileBytes(P("appended.bin")), "old appended.bin+");
+}
+
+// A name that another writer took after the source wrote it keeps that writer's file, replaced, changed, created
+// or removed by the source alike; the record names each such file. The others are put back.
+TEST_F(WrittenFilesTest, ANameAnotherWriterTookKeepsThatWritersFile)
+{
+    CWrittenFiles record;
+    DoEverything();
+    const char* taken[] = {"replaced.bin", "appended.bin", "removed.bin", "created.bin"};
+    for (const char* name : taken)
+        TakeName(name, QByteArray("other ") + name);
+    record.PutBack();
+    QStringList named;
+    for (const CWrittenFiles::CNotPutBack& file : record.NotPutBack()) {
+        named.append(file.path);
+        EXPECT_EQ(file.reason, QString()) << qPrintable(file.path);
+    }
+    EXPECT_EQ(named, (QStringList{P("replaced.bin"), P("appended.bin"), P("removed.bin"), P("created.bin")}));
+    for (const char* name : taken)
+        EXPECT_EQ(ReadFileBytes(P(name)), QByteArray("other ") + name) << name;
+    EXPECT_FALSE(QFileInfo::exists(P("Debug")));
+    EXPECT_TRUE(record.Paths().isEmpty());
+}
+
+// Old bytes that cannot be written back (here past a file size limit) leave the source's file and are said with the
+// system's reason; what can be put back is.
+TEST_F(WrittenFilesTest, APutBackThatCannotWriteSaysWhy)
+{
+    const CChildEnd end = RunInChild([this] {
+        CWrittenFiles record;
+        if (!WriteBytesSafely(P("replaced.bin"), "new") || !WriteBytesSafely(P("created.bin"), "x"))
+            ::_exit(2);
+        LimitFileSize(8);
+        record.PutBack();
+        const QList<CWrittenFiles::CNotPutBack> failed = record.NotPutBack();
+        const bool said = failed.size() == 1 && failed.at(0).path == P("replaced.bin")
+                          && failed.at(0).reason == QStringLiteral("File too large");
+        ::_exit(said ? 0 : 3);
+    });
+    EXPECT_TRUE(end.ExitedWithZero()) << end.status;
+    EXPECT_EQ(ReadFileBytes(P("replaced.bin")), "new");
+    EXPECT_EQ(FilesIn(m_Dir.path()), (QStringList{QStringLiteral("appended.bin"), QStringLiteral("link.bin"),
+                                                  QStringLiteral("removed.bin"), QStringLiteral("replaced.bin"),
+                                                  QStringLiteral("untouched.bin")}));
+}
+
+// A file put back is a new file with the old bytes and permission bits, or the old file itself where it has another
+// name still; a removed link comes back as a link.
+TEST_F(WrittenFilesTest, PutBackKeepsModeAndLinks)
+{
+    const auto stat = [this](const char* name) {
+        struct stat info = {};
+        EXPECT_EQ(::lstat(QFile::encodeName(P(name)).constData(), &info), 0) << name;
+        return info;
+    };
+    ASSERT_EQ(::chmod(QFile::encodeName(P("replaced.bin")).constData(), 0640), 0);
+    ASSERT_EQ(::link(QFile::encodeName(P("appended.bin")).constData(), QFile::encodeName(P("hard.bin")).constData()), 0);
+    {
+        CWrittenFiles record;
+        ASSERT_TRUE(WriteBytesSafely(P("replaced.bin"), "new"));
+        ASSERT_TRUE(WriteBytesSafely(P("appended.bin"), "new"));
+        ASSERT_TRUE(RemoveFileNoted(P("link.bin")));
+        record.PutBack();
+        EXPECT_TRUE(record.NotPutBack().isEmpty());
+    }
+    EXPECT_EQ(stat("replaced.bin").st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFileBytes(P("replaced.bin")), "old replaced.bin");
+    EXPECT_EQ(stat("appended.bin").st_ino, stat("hard.bin").st_ino);
+    EXPECT_EQ(ReadFileBytes(P("appended.bin")), "old appended.bin");
+    EXPECT_EQ(QFileInfo(P("link.bin")).symLinkTarget(), P("replaced.bin"));
 }
 
 } // namespace

@@ -1,0 +1,376 @@
+#include "Util/NewFileInFolder.h"
+#include <QFile>
+#include <QMutex>
+#include <QSet>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace NewFileInFolder {
+namespace {
+
+constexpr char kPrefix[] = ".orv-";
+constexpr char kSuffix[] = ".part";
+constexpr int kPrefixLength = int(sizeof kPrefix) - 1;
+constexpr int kSuffixLength = int(sizeof kSuffix) - 1;
+constexpr int kLetters = 6; // the letters mkstemps or FillLetters choose
+
+uint32_t Fnv1a(const char* bytes, size_t size)
+{
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ uint8_t(bytes[i])) * 16777619u;
+    return hash;
+}
+
+// Reads at most size - 1 bytes of a small system file, NUL-terminated; the count, -1 when it cannot be read.
+ssize_t ReadSmallFile(const char* path, char* buffer, size_t size)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    ssize_t got;
+    do
+        got = ::read(fd, buffer, size - 1);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    buffer[got > 0 ? got : 0] = '\0';
+    return got;
+}
+
+// The host and the process ids' namespace: an id means the same process only where both are the same (a
+// container that shares the folder has its own ids).
+uint32_t HostTag()
+{
+    char host[512] = {};
+    if (::gethostname(host, 255) != 0)
+        host[0] = '\0';
+    const size_t named = std::strlen(host) + 1;
+    const ssize_t space = ::readlink("/proc/self/ns/pid", host + named, sizeof host - named - 1);
+    return Fnv1a(host, named + size_t(space > 0 ? space : 0));
+}
+
+uint32_t BootTag()
+{
+    char boot[64];
+    const ssize_t got = ReadSmallFile("/proc/sys/kernel/random/boot_id", boot, sizeof boot);
+    return got > 0 ? Fnv1a(boot, size_t(got)) : 0;
+}
+
+// The start time of process pid in clock ticks after boot (the 22nd field of its stat file, counted after the
+// command name, which may hold any byte but ends at the last parenthesis).
+bool StartTimeOf(pid_t pid, unsigned long long& start)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    char stat[1024];
+    if (ReadSmallFile(path, stat, sizeof stat) <= 0)
+        return false;
+    const char* field = std::strrchr(stat, ')');
+    if (!field)
+        return false;
+    // The state is field 3; the start time 19 fields later.
+    for (int skipped = 0; skipped < 20; ++skipped) {
+        field = std::strchr(field + 1, ' ');
+        if (!field)
+            return false;
+    }
+    char* end = nullptr;
+    start = std::strtoull(field + 1, &end, 10);
+    return end != field + 1;
+}
+
+struct CMark
+{
+    uint32_t host = 0;
+    uint32_t boot = 0;
+    pid_t pid = 0;
+    unsigned long long start = 0;
+};
+
+// This process's mark, worked out again after a fork.
+const CMark& OwnMark()
+{
+    static CMark mark;
+    static std::atomic<pid_t> markedPid{0};
+    const pid_t pid = ::getpid();
+    if (markedPid.load() != pid) {
+        static const uint32_t host = HostTag();
+        static const uint32_t boot = BootTag();
+        mark.host = host;
+        mark.boot = boot;
+        mark.pid = pid;
+        if (!StartTimeOf(pid, mark.start))
+            mark.start = 0;
+        markedPid = pid;
+    }
+    return mark;
+}
+
+// The file systems that have no unnamed files say so in one of these ways (EISDIR: a kernel that knows no
+// O_TMPFILE takes it for O_DIRECTORY).
+bool HasNoUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+// Chooses the six letters before the suffix anew.
+void FillLetters(char (&name)[kNameSize])
+{
+    static std::atomic<unsigned long long> counter{0};
+    struct timespec now;
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    unsigned long long state = (unsigned long long)now.tv_nsec ^ ((unsigned long long)::getpid() << 32)
+                               ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    state ^= state >> 31;
+    state *= 0xBF58476D1CE4E5B9ull;
+    state ^= state >> 27;
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    char* at = name + std::strlen(name) - kSuffixLength - kLetters;
+    for (int i = 0; i < kLetters; ++i, state /= 62)
+        at[i] = letters[state % 62];
+}
+
+bool ParseHex(const char*& at, uint32_t& value)
+{
+    value = 0;
+    for (int i = 0; i < 8; ++i, ++at) {
+        const char c = *at;
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value << 4 | uint32_t(digit);
+    }
+    return *at++ == '-';
+}
+
+bool ParseDecimal(const char*& at, unsigned long long& value)
+{
+    value = 0;
+    const char* begin = at;
+    for (; *at >= '0' && *at <= '9' && at - begin < 20; ++at)
+        value = value * 10 + unsigned(*at - '0');
+    return at != begin && *at++ == '-';
+}
+
+} // namespace
+
+void FolderOf(const char* path, char (&folder)[kNameSize])
+{
+    const char* slash = std::strrchr(path, '/');
+    if (!slash) {
+        std::strcpy(folder, ".");
+        return;
+    }
+    const size_t length = slash == path ? 1 : size_t(slash - path);
+    const size_t kept = length < sizeof folder ? length : sizeof folder - 1;
+    std::memcpy(folder, path, kept);
+    folder[kept] = '\0';
+}
+
+bool RaiseDescriptorLimit()
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return false;
+    limit.rlim_cur = limit.rlim_max;
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+bool CopyAll(int from, int to)
+{
+    char piece[16384];
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(from, piece, sizeof piece, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        offset += got;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, piece + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                if (put == 0)
+                    errno = EIO;
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+void CFile::Discard()
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+    if (name[0] != '\0')
+        ::unlink(name);
+    name[0] = '\0';
+    link[0] = '\0';
+}
+
+bool MarkedName(const char* folder, char (&name)[kNameSize])
+{
+    const CMark& mark = OwnMark();
+    const int written = std::snprintf(name, sizeof name, "%s/%s%08x-%08x-%d-%llu-XXXXXX%s", folder, kPrefix, mark.host,
+                                      mark.boot, int(mark.pid), mark.start, kSuffix);
+    if (written < 0 || written >= int(sizeof name)) {
+        name[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+bool Create(const char* folder, CFile& file)
+{
+    file.fd = -1;
+    file.name[0] = '\0';
+    file.link[0] = '\0';
+    int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EMFILE && RaiseDescriptorLimit())
+        fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        std::snprintf(file.link, sizeof file.link, "/proc/self/fd/%d", fd);
+        struct stat through;
+        if (::stat(file.link, &through) == 0) {
+            file.fd = fd;
+            return true;
+        }
+        // No /proc to reach it by: a named file serves.
+        ::close(fd);
+        file.link[0] = '\0';
+    } else if (!HasNoUnnamedFiles(errno)) {
+        return false;
+    }
+    if (!MarkedName(folder, file.name)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    fd = ::mkstemps(file.name, kSuffixLength);
+    if (fd < 0 && errno == EMFILE && RaiseDescriptorLimit())
+        fd = ::mkstemps(file.name, kSuffixLength);
+    if (fd < 0) {
+        file.name[0] = '\0';
+        return false;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    file.fd = fd;
+    return true;
+}
+
+bool PutInPlace(CFile& file, const char* target)
+{
+    if (!file.IsUnnamed()) {
+        if (file.name[0] == '\0') {
+            errno = EINVAL;
+            return false;
+        }
+        if (std::rename(file.name, target) != 0)
+            return false;
+        file.name[0] = '\0';
+        return true;
+    }
+    if (::linkat(AT_FDCWD, file.link, AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    // A name cannot be linked over: the file gets a fresh name of its own, then takes target's at once.
+    char folder[kNameSize];
+    FolderOf(target, folder);
+    char fresh[kNameSize];
+    if (!MarkedName(folder, fresh)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    bool linked = false;
+    for (int attempt = 0; !linked && attempt < 100; ++attempt) {
+        FillLetters(fresh);
+        linked = ::linkat(AT_FDCWD, file.link, AT_FDCWD, fresh, AT_SYMLINK_FOLLOW) == 0;
+        if (!linked && errno != EEXIST)
+            return false;
+    }
+    if (!linked)
+        return false;
+    if (std::rename(fresh, target) != 0) {
+        const int error = errno;
+        ::unlink(fresh);
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+QByteArray MarkOf(pid_t pid)
+{
+    CMark mark = OwnMark();
+    if (pid != mark.pid) {
+        if (::kill(pid, 0) != 0 && errno == ESRCH)
+            return QByteArray();
+        if (!StartTimeOf(pid, mark.start))
+            return QByteArray();
+        mark.pid = pid;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%08x-%08x-%d-%llu", mark.host, mark.boot, int(mark.pid), mark.start);
+    return QByteArray(text);
+}
+
+bool MadeByProcessGone(const char* name)
+{
+    const size_t length = std::strlen(name);
+    if (length < size_t(kPrefixLength + kLetters + kSuffixLength) || std::strncmp(name, kPrefix, kPrefixLength) != 0
+        || std::strcmp(name + length - kSuffixLength, kSuffix) != 0)
+        return false;
+    const char* at = name + kPrefixLength;
+    uint32_t host, boot;
+    unsigned long long pid, start;
+    if (!ParseHex(at, host) || !ParseHex(at, boot) || !ParseDecimal(at, pid) || !ParseDecimal(at, start))
+        return false;
+    // The six letters, then the suffix.
+    if (size_t(name + length - at) != size_t(kLetters + kSuffixLength))
+        return false;
+    const CMark& own = OwnMark();
+    if (host != own.host || pid == 0 || pid > 0x7fffffffull)
+        return false; // another host's processes cannot be seen from here
+    if (boot != own.boot)
+        return true;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    // The id may now belong to another process: one started at another time.
+    unsigned long long running;
+    return StartTimeOf(pid_t(pid), running) && running != start;
+}
+
+void RemoveStaleIn(const QString& folder)
+{
+    static QMutex lock;
+    static QSet<QString> swept;
+    {
+        const QMutexLocker locked(&lock);
+        if (swept.contains(folder))
+            return;
+        swept.insert(folder);
+    }
+    DIR* entries = ::opendir(QFile::encodeName(folder).constData());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries))
+        if (MadeByProcessGone(entry->d_name))
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    ::closedir(entries);
+}
+
+} // namespace NewFileInFolder

@@ -1,0 +1,66 @@
+#pragma once
+// The files the program makes for its own use in a user's folder must not outlive the process, even one killed
+// outright. A new file is made unnamed (O_TMPFILE) and gets its name only when whole; where the file system has no
+// unnamed files, it has a name that tells which process made it (host, boot, process id and start time), and a later
+// write into that folder removes those whose process is gone. Everything here but RemoveStaleIn works on fixed
+// buffers and allocates nothing, so that putting files back after memory ran out can use it.
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+namespace NewFileInFolder {
+
+constexpr int kNameSize = 4096;
+
+// A new file being made in a folder.
+struct CFile
+{
+    int fd = -1;              // open for reading and writing
+    char name[kNameSize] = {}; // a named one's name; empty for an unnamed one, or once it is in place
+    char link[32] = {};        // /proc/self/fd/N of an unnamed one
+
+    bool IsUnnamed() const { return link[0] != '\0'; }
+    // Where a writer can open the file.
+    const char* Path() const { return IsUnnamed() ? link : name; }
+    // Closes it; a named one not yet in place goes.
+    void Discard();
+};
+
+// Makes an empty file (mode 0600) in folder: unnamed where the file system allows, else named with this process's
+// mark. False with errno set. Call with the stopping signals held when a named one must never be left behind.
+bool Create(const char* folder, CFile& file);
+
+// Gives the whole file the name target, replacing what target names: an unnamed file is linked there, through a
+// fresh marked name renamed over target when the name is taken; a named one is renamed. False with errno set; the
+// file is then as it was. The file stays open.
+bool PutInPlace(CFile& file, const char* target);
+
+// Writes the name "<folder>/.orv-<mark>-XXXXXX.part" of a marked file of this process with its last six letters
+// still to choose (as mkstemps takes it). False when it would not fit.
+bool MarkedName(const char* folder, char (&name)[kNameSize]);
+
+// This process's mark, or that of the running process pid ("<host>-<boot>-<pid>-<start>"); empty when pid runs
+// no more.
+QByteArray MarkOf(pid_t pid);
+
+// Whether name (a file name without its folder) is a marked file of a process that is gone: made on this host in an
+// earlier boot, or by a process id that runs no more or now runs a process started at another time. A file of a
+// live process, of another host (a shared folder) or another namespace of process ids (a container), or named
+// otherwise, is not.
+bool MadeByProcessGone(const char* name);
+
+// The folder of path ("." when it names none), cut to fit.
+void FolderOf(const char* path, char (&folder)[kNameSize]);
+
+// Copies every byte of from (from its start, whatever its offset) to the end of to, going on after short writes.
+// False with errno set.
+bool CopyAll(int from, int to);
+
+// Raises the soft limit of open descriptors to the hard one, for a process that keeps many files open; false when it
+// cannot be raised.
+bool RaiseDescriptorLimit();
+
+// Removes from folder the marked files of processes that are gone, the first time this process writes there.
+void RemoveStaleIn(const QString& folder);
+
+} // namespace NewFileInFolder
