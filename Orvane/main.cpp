@@ -6,16 +6,20 @@
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace {
 
 // The program's users see its reports and its run log, never the toolkit's diagnostics, except the one
-// that ends the process (no display for the window, say): without it the program would die in silence.
+// that ends the process (no display for the window, or no room left to load a platform plug-in): without it the
+// program would die in silence. Such a run failed, it did not crash: it ends with exit code 1, not an abort.
 void DiscardMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
-    if (type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    if (type != QtFatalMsg)
+        return;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    std::_Exit(1);
 }
 
 QStringList ArgumentsOf(int argc, char** argv)

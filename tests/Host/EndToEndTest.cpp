@@ -103,6 +103,17 @@ TEST_F(EndToEndTest, FatalStartUpReportsEndWithExitCodeOne)
     }
 }
 
+// A toolkit that cannot start (no platform plug-in it can load) ends the run with its reason and exit code 1, never an
+// abort.
+TEST_F(EndToEndTest, AToolkitThatCannotStartEndsWithExitCodeOne)
+{
+    m_App.MakeComplete();
+    const CRun run = Start({}, true, QString(), QStringLiteral("no-such-platform"));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1); // -1 for an abort
+    EXPECT_TRUE(run.err.contains("no Qt platform plugin could be initialized")) << run.err.constData();
+}
+
 TEST_F(EndToEndTest, StartsWithStrayLibrariesAndReachesTheRun)
 {
     m_App.MakeComplete();
