@@ -63,9 +63,19 @@ int main(int argc, char** argv)
             application.ReportOutOfMemory();
             result = 0;
         }
-        application.Shutdown();
-        if (!window)
-            ReleaseFontsWithoutLoadingThem();
+        // The run's work is done and logged; ending it may still run short. The run then failed, it did not crash.
+        try {
+            application.Shutdown();
+            if (!window)
+                ReleaseFontsWithoutLoadingThem();
+        } catch (const std::bad_alloc&) {
+            try {
+                application.ReportOutOfMemory();
+            } catch (const std::bad_alloc&) {
+                std::fputs("The program cannot go on: not enough memory.\n", stderr);
+            }
+            result = 0;
+        }
         qInstallMessageHandler(previous);
     }
     return result == 1 ? 0 : 1;

@@ -328,6 +328,27 @@ TEST_F(CommandLineRunFaultsTest, ASourceThatRunsOutOfMemoryPutsBackTheFilesItRep
     for (const QString& name : old.keys())
         EXPECT_NE(replaced.value(name), old.value(name)) << qPrintable(name);
 }
+// A run whose one result is in place when memory runs out (the allocation that fails may then be the shut-down's)
+// never aborts: it ends as a success or says it could not go on, and the result stays whole either way.
+TEST_F(CommandLineRunFaultsTest, MemoryThatRunsOutAfterTheLastFileNeverAbortsTheRun)
+{
+    CopyExample("morning.mid");
+    const QStringList arguments = Words("/profile=Model A", "/converter=imy", "/logfile=run.log", "morning.mid");
+    ASSERT_EQ(Run(arguments).exitCode, 0) << qPrintable(Log());
+    const QByteArray whole = ReadBytes(W("morning.IMY"));
+    ASSERT_FALSE(whole.isEmpty());
+    for (const bool replacing : {false, true}) {
+        SCOPED_TRACE(replacing);
+        if (!replacing)
+            ASSERT_TRUE(QFile::remove(W("morning.IMY")));
+        const CRun run = RunOutOfMemoryAfterWrite(1, arguments);
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << qPrintable(run.err); // -1: an abort
+        if (run.exitCode == 1)
+            EXPECT_TRUE(run.err.contains(QStringLiteral("not enough memory")) || Log().contains(QStringLiteral("not enough memory")))
+                << qPrintable(run.err);
+        EXPECT_EQ(ReadBytes(W("morning.IMY")), whole);
+    }
+}
 #endif
 
 } // namespace
