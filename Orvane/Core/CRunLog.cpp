@@ -349,12 +349,13 @@ void CRunLog::EndFile()
         m_WatchesSignals = false;
     }
     m_pFile->close();
+    // Closed is gone: should what follows run short of memory, nothing is written to the closed file.
+    m_pFile.reset();
     // Only what this run created goes, and only while it is still that file: a file the user named and had
     // before stays, even empty, and so does a link the user named.
     if (!m_CreatedPath.isEmpty() && QFileInfo(m_CreatedPath).size() == 0
         && FileIdentity::Of(m_CreatedPath) == m_CreatedIdentity)
         QFile::remove(m_CreatedPath);
-    m_pFile.reset();
     m_CreatedPath.clear();
 }
 
