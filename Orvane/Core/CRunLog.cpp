@@ -1,6 +1,7 @@
 #include "CRunLog.h"
 #include "Text/CLanguageResources.h"
 #include "Text/ShownName.h"
+#include "TextFileStart.h"
 #include "Util/BoundedFileRead.h"
 #include "Util/SafeFileWrite.h"
 #include "Util/StopSignals.h"
@@ -197,23 +198,23 @@ bool CRunLog::OpenUserFile(QFile& file, const QString& path, const Guard& guard,
     if (info.exists() && !info.isFile())
         return notPlain(info.isDir());
     // A file that did not exist is none the run reads; any other is opened without emptying and without waiting
-    // on a FIFO swapped in meanwhile, and what was opened is checked below, on the open file. The file is created
-    // only exclusively, so a file that appears meanwhile is never taken for one the run created: it is opened as
-    // it stands and checked as any existing log.
-    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+    // on a FIFO swapped in meanwhile, and what was opened is checked below, on the open file, read as well as
+    // written so that its first bytes can be read. The file is created only exclusively, so a file that appears
+    // meanwhile is never taken for one the run created: it is opened as it stands and checked as any existing log.
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(name.constData(), flags | O_WRONLY | O_CREAT | O_EXCL, 0666);
     created = fd >= 0;
     if (fd < 0 && errno == EEXIST) {
-        fd = ::open(name.constData(), flags);
+        fd = ::open(name.constData(), flags | O_RDWR);
         // A link to nothing: the file it names is created, and the guard sees it too.
         const QByteArray end = fd < 0 && errno == ENOENT ? LinkEnd(name) : QByteArray();
         if (!end.isEmpty()) {
             if (g_BeforeCreating)
                 g_BeforeCreating();
-            fd = ::open(end.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            fd = ::open(end.constData(), flags | O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
             created = fd >= 0;
             if (fd < 0 && errno == EEXIST)
-                fd = ::open(name.constData(), flags);
+                fd = ::open(name.constData(), flags | O_RDWR);
         }
     }
     if (fd < 0) {
@@ -223,7 +224,8 @@ bool CRunLog::OpenUserFile(QFile& file, const QString& path, const Guard& guard,
         if (error == ENXIO)
             return notPlain(false);
         // A file that cannot be written (a program that runs, as the launcher does while it waits for this run)
-        // may still be one the run reads: that is the reason to give.
+        // may still be one the run reads: that is the reason to give. One that cannot be read cannot be told to
+        // be text, and is not emptied either.
         if (IsRefusedUnwritable(name, guard))
             return false;
         TurnToStandardError(
@@ -242,7 +244,7 @@ bool CRunLog::OpenUserFile(QFile& file, const QString& path, const Guard& guard,
         TurnToStandardError(Message("id_logfile_failed", {ShowName(path), Message("id_logfile_kernel_file", {})}));
         return false;
     }
-    if (!PassesGuard(guard, fd, path, created)) {
+    if (!PassesGuard(guard, fd, path, created) || (!created && !ReadsAsText(fd, path))) {
         ::close(fd);
         return false;
     }
@@ -280,6 +282,22 @@ bool CRunLog::PassesGuard(const Guard& guard, int fd, const QString& path, bool 
         RemoveCreated(fd, path);
     m_Refused = true;
     TurnToStandardError(refusal);
+    return false;
+}
+
+bool CRunLog::ReadsAsText(int fd, const QString& path)
+{
+    switch (TextFileStart::OfOpenFile(fd)) {
+    case TextFileStart::Verdict::Text:
+        return true;
+    case TextFileStart::Verdict::NotText:
+        m_Refused = true;
+        TurnToStandardError(Message("id_logfile_not_text", {ShowName(m_FileName)}));
+        return false;
+    case TextFileStart::Verdict::Unreadable:
+        break;
+    }
+    TurnToStandardError(Message("id_logfile_failed", {ShowName(path), QString::fromLocal8Bit(std::strerror(errno))}));
     return false;
 }
 

@@ -17,7 +17,8 @@ class QFile;
 // neither does a run ended by a stopping signal (Util/StopSignals.h). A name given as a link to nothing creates the
 // file the link names, and only that file goes; the link stays. A file is created only exclusively: one that
 // appears meanwhile is taken as the existing file it is, never removed. A file of a kernel file system (/proc,
-// /sys) keeps no lines: it is refused like a device, and the lines go to standard error.
+// /sys) keeps no lines: it is refused like a device, and the lines go to standard error. An existing file is
+// emptied only when it reads as text (TextFileStart): any other is refused, in both modes, and keeps its bytes.
 class CRunLog
 {
 public:
@@ -33,10 +34,10 @@ public:
     // Creates the log in folder: the user's name or, when it is empty, a new file named for the moment ("_2",
     // "_3"... when that name is taken), and writes the texts held so far. A user's name is opened first, without
     // emptying it; guard (when given) is asked about the file opened, which a name swapped meanwhile cannot change,
-    // and only then is an existing plain file emptied. A file the run created is shown to guard too, and removed
-    // when refused. False, said on standard error, when guard refuses the file (which keeps its bytes:
-    // IsRefused), or the log cannot be created or its name cannot be read in the system's character set: the
-    // texts then go to standard error.
+    // and only then is an existing plain file that reads as text emptied. A file the run created is shown to guard
+    // too, and removed when refused. False, said on standard error, when guard or the text rule refuses the file
+    // (which keeps its bytes: IsRefused), or the log cannot be created or its name cannot be read in the system's
+    // character set: the texts then go to standard error.
     bool Open(const QString& folder, const QString& userName, const QDateTime& moment, const Guard& guard = Guard());
     // The last Open was refused by its guard.
     bool IsRefused() const { return m_Refused; }
@@ -72,6 +73,9 @@ private:
     // Asks guard about the file at fd that path opened; a refused file that the run created is removed. False,
     // said, when refused.
     bool PassesGuard(const Guard& guard, int fd, const QString& path, bool created);
+    // Whether the existing file at fd reads as text (TextFileStart), the only kind a log may empty. False, said,
+    // when it does not (refused, as by guard) or cannot be read (failed).
+    bool ReadsAsText(int fd, const QString& path);
     // Removes the file at fd, which the run created by path, while path still leads to it.
     static void RemoveCreated(int fd, const QString& path);
 

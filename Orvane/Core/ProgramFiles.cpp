@@ -1,5 +1,4 @@
 #include "ProgramFiles.h"
-#include "Host/LibrariesNeeded.h"
 #include <QDirIterator>
 #include <QFile>
 #include <sys/sysmacros.h>
@@ -83,19 +82,6 @@ QString FindMapped(const FileIdentity& identity)
         if (listed || (path != previous && FileIdentity::Of(path) == identity))
             return path;
         previous = path;
-    }
-    return QString();
-}
-
-QString FindNeeded(const FileIdentity& identity, const QStringList& modules)
-{
-    for (const QString& module : modules) {
-        if (LibrariesNeeded::IsLoaded(module))
-            continue;
-        for (const QString& library : LibrariesNeeded::Of(module)) {
-            if (FileIdentity::Of(library) == identity)
-                return library;
-        }
     }
     return QString();
 }

@@ -263,3 +263,54 @@ TEST_F(RunLog, AFolderOrAFifoIsRefusedInTheLanguageFilesWords)
 }
 
 } // namespace
+
+namespace {
+
+// An existing file is emptied as the log only when its first 4 KB read as text: no ELF header at its start and
+// no NUL byte among them. Whatever else the file holds, a refused one keeps its bytes and says why; the checked
+// bytes end at 4 KB, so a NUL after them leaves a text file.
+TEST_F(RunLog, OnlyAFileWhoseStartReadsAsTextIsEmptied)
+{
+    const QByteArray text = QByteArray("line of text\n").repeated(400).left(4096);
+    const QByteArray elf("\x7f\x45\x4c\x46"); // 0x7F 'E' 'L' 'F'
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), true},
+        {"UTF-8 text", QByteArray("caf\xc3\xa9 \xe2\x82\xac\r\n\t"), true},
+        {"ELF header alone", elf, false},
+        {"ELF header, then text", elf + text, false},
+        {"almost ELF", elf.left(3) + "G\n", true},
+        {"ELF further on", "see " + elf + "\n", true},
+        {"NUL first", QByteArray(1, '\0') + text, false},
+        {"NUL at the last byte checked", text.left(4095) + QByteArray(1, '\0'), false},
+        {"NUL just past the bytes checked", text + QByteArray(1, '\0'), true},
+        {"a WAV header", QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16), false},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("run.log"));
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        const CChildEnd child = RunInChild([&dir]() {
+            CRunLog log;
+            const bool opened = log.Open(dir.path(), QStringLiteral("run.log"), QDateTime::currentDateTime(),
+                                         [](const FileIdentity&, bool) { return QString(); });
+            log.Write(QStringLiteral("line\n"));
+            std::_Exit(opened ? 0 : log.IsRefused() ? 3 : 4);
+        });
+        EXPECT_EQ(ReadFileBytes(path), c.emptied ? QByteArray("line\n") : c.bytes) << c.name;
+        ASSERT_TRUE(child.status != -1 && WIFEXITED(child.status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(child.status), c.emptied ? 0 : 3) << c.name;
+        EXPECT_EQ(QString::fromLocal8Bit(child.err),
+                  c.emptied ? QString()
+                            : QStringLiteral("The run log run.log is not a text file; nothing was converted.\nline\n"))
+            << c.name;
+    }
+}
+
+} // namespace

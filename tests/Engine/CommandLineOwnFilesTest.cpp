@@ -158,9 +158,11 @@ TEST_F(CommandLineOwnFilesTest, ADebugFileNeverReplacesASourceOrTheLog)
     // Both sources converted, the second from the user's bytes: its result is the first one's.
     EXPECT_EQ(ReadBytes(W("out/Dest.SEQ")), ReadBytes(W("out/tune.SEQ")));
 
-    // A log kept where the trace goes keeps every line of the run.
+    // A log kept where the trace goes keeps every line of the run. The earlier run's trace ends with a NUL byte, so
+    // it is no text to empty: the user's log there is.
     QDir(W("out")).removeRecursively();
     QDir(m_Work).mkdir(QStringLiteral("out"));
+    Write("Debug/Trace.txt", "an older trace\n");
     const CRun traced =
         Run(Words("/profile=Model C", "/converter=seq", "/destination=out", "/logfile=Debug/Trace.txt", "tune.mid"));
     EXPECT_EQ(traced.exitCode, 0);

@@ -82,13 +82,16 @@ protected:
     // A file that was there is a file of the program; a new one lies in the folder of the program given.
     void ExpectRefusedAsProgramFile(const QString& log, const QString& folder = QString()) const
     {
-        const QString said =
-            folder.isEmpty()
-                ? QStringLiteral("The run log %1 is %2, a file of the program that it reads; nothing was converted.\n")
-                      .arg(log, W(log))
-                : QStringLiteral("The run log %1 would be a new file in %2, a folder of the program; nothing was "
-                                 "converted.\n")
-                      .arg(log, W(folder));
+        ExpectRefused(log, folder.isEmpty() ? QStringLiteral("The run log %1 is %2, a file of the program that it "
+                                                             "reads; nothing was converted.\n")
+                                                  .arg(log, W(log))
+                                            : QStringLiteral("The run log %1 would be a new file in %2, a folder of "
+                                                             "the program; nothing was converted.\n")
+                                                  .arg(log, W(folder)));
+    }
+    // Both runs refuse log with exit code 1, said as given, and convert nothing.
+    void ExpectRefused(const QString& log, const QString& said) const
+    {
         const bool existed = QFileInfo::exists(W(log));
         const QByteArray bytes = existed ? ReadBytes(W(log)) : QByteArray();
         for (const bool window : {false, true}) {
@@ -96,7 +99,7 @@ protected:
                                              : Words("/profile=Model A", "/converter=imy", "/destination=out",
                                                      QStringLiteral("/logfile=") + log, "tune.mid");
             const CRun run = Run(words);
-            EXPECT_NE(run.exitCode, 0) << qPrintable(log) << window;
+            EXPECT_EQ(run.exitCode, 1) << qPrintable(log) << window;
             EXPECT_EQ(run.err, said) << qPrintable(log) << window;
             EXPECT_EQ(QFileInfo::exists(W(log)), existed) << qPrintable(log) << window;
             EXPECT_EQ(existed ? ReadBytes(W(log)) : QByteArray(), bytes) << qPrintable(log) << window;
@@ -122,9 +125,10 @@ const QByteArray OnePixelBmp("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0
 const QByteArray OnePixelGif("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff,\0\0\0\0\x01\0\x01\0\0\x02\x02\x44\x01\0;",
                              35);
 
-// For each file beside a source, two runs: with the file as the run log, which the program must refuse exactly when
-// the reader reads the file; and with the file made a folder, which the reader then says it cannot read exactly
-// when it reads it. A file the check missed would show as the reader's own refusal of the run log.
+// For each file beside a source, two runs: with the file as the run log, which the program must refuse as named
+// exactly when the reader reads the file (one it does not read is taken, or refused as no text when it is a
+// picture); and with the file made a folder, which the reader then says it cannot read exactly when it reads it.
+// A file the check missed would show as the reader's own refusal of the run log.
 // Each source is a case of its own: a case runs the program three times for each file beside its source.
 class CommandLineRunLogReaderTest : public CommandLineRunLogGuardTest, public ::testing::WithParamInterface<size_t>
 {
@@ -219,6 +223,7 @@ const std::vector<CommandLineRunLogGuardTest::Source>& CommandLineRunLogReaderTe
 TEST_P(CommandLineRunLogReaderTest, TheLogIsRefusedExactlyForTheFilesTheReaderReads)
 {
     const QString named = QStringLiteral("The run log %1 is %2, which the source %3 names; nothing was converted.\n");
+    const QString notText = QStringLiteral("The run log %1 is not a text file; nothing was converted.\n");
     const Source& source = Sources()[GetParam()];
     // The files a real run opens, but for its source and its log, are exactly those the check names.
     WriteSource(source);
@@ -240,6 +245,9 @@ TEST_P(CommandLineRunLogReaderTest, TheLogIsRefusedExactlyForTheFilesTheReaderRe
             EXPECT_EQ(asLog.exitCode, 1) << qPrintable(what);
             EXPECT_EQ(asLog.err, named.arg(file, W(file), QString::fromLatin1(source.name))) << qPrintable(what);
             EXPECT_EQ(ReadBytes(W(file)), bytes) << qPrintable(what);
+        } else if (file.endsWith(QLatin1String(".png"))) {
+            EXPECT_EQ(asLog.err, notText.arg(file)) << qPrintable(what);
+            EXPECT_EQ(ReadBytes(W(file)), bytes) << qPrintable(what);
         } else {
             EXPECT_EQ(asLog.err, QString()) << qPrintable(what);
             EXPECT_FALSE(Log(file).contains(QLatin1String("run log of this run"))) << qPrintable(what);
@@ -256,12 +264,13 @@ TEST_P(CommandLineRunLogReaderTest, TheLogIsRefusedExactlyForTheFilesTheReaderRe
 INSTANTIATE_TEST_SUITE_P(EveryReader, CommandLineRunLogReaderTest,
                          ::testing::Range(size_t(0), CommandLineRunLogReaderTest::Sources().size()));
 
-// The issue's case: a translator reads no description, so a picture the description names is no file of the run,
-// and the log beside it is taken; the run says that no plug-in reads the description.
-TEST_F(CommandLineRunLogGuardTest, APictureOfADescriptionNoTranslatorReadsMayBeTheLog)
+// A translator reads no description, so a file the description names as a frame is no file of the run, and the log
+// of that name is taken (when it is text: a picture itself is none); the run says that no plug-in reads the
+// description.
+TEST_F(CommandLineRunLogGuardTest, AFrameNameOfADescriptionNoTranslatorReadsMayBeTheLog)
 {
     Write("wink.anim", Example("wink.anim"));
-    Write("wink2.png", Example("wink2.png"));
+    Write("wink2.png", "an older log\n");
     const CRun run =
         Run(Words("/profile=Model A", "/converter=ems_sms", "/destination=out", "/logfile=wink2.png", "wink.anim"));
     EXPECT_EQ(run.exitCode, 1);
@@ -323,11 +332,10 @@ QString MappedLibrary(const char* part)
     return QString();
 }
 
-// Whatever the program runs, loads or lists is never its log: the launcher beside it, a copy of a toolkit library
-// that LD_LIBRARY_PATH made it load, a copy there of the multimedia library that only its sound module loads (in
-// the window, after the log is open), and a new file in its plug-in or profile folder. Each is refused in both
+// Whatever the program runs or has loaded is never its log: the launcher beside it, a copy of a toolkit library
+// that LD_LIBRARY_PATH made it load, and a new file in its plug-in or profile folder. Each is refused in both
 // modes; a file that was there keeps its bytes, and a new one is not left behind.
-TEST_F(CommandLineRunLogGuardTest, NoFileTheProgramRunsOrListsIsTheLog)
+TEST_F(CommandLineRunLogGuardTest, NoFileTheProgramRunsIsTheLog)
 {
     const QString app = AppFolderWith();
     // A plug-in folder of the test's own, so that a file the program wrongly created there would be its alone.
@@ -341,16 +349,74 @@ TEST_F(CommandLineRunLogGuardTest, NoFileTheProgramRunsOrListsIsTheLog)
     ASSERT_FALSE(toolkit.isEmpty());
     ASSERT_TRUE(QDir().mkpath(W("lib")));
     ASSERT_TRUE(QFile::copy(toolkit, W("lib/libQt6Core.so.6")));
-    ASSERT_TRUE(QFile::copy(QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Multimedia.so.6"),
-                            W("lib/libQt6Multimedia.so.6")));
     m_Environment.insert(QStringLiteral("LD_LIBRARY_PATH"), W("lib"));
     m_Environment.insert(QStringLiteral("ORVANEDIR"), app);
     m_Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     CopyExample("morning.mid", "tune.mid");
-    for (const char* file : {"app/Kickra", "lib/libQt6Core.so.6", "lib/libQt6Multimedia.so.6"})
+    for (const char* file : {"app/Kickra", "lib/libQt6Core.so.6"})
         ExpectRefusedAsProgramFile(QString::fromLatin1(file));
     ExpectRefusedAsProgramFile(QStringLiteral("app/Plugins/new.log"), QStringLiteral("app/Plugins"));
     ExpectRefusedAsProgramFile(QStringLiteral("app/Profiles/new.xml"), QStringLiteral("app/Profiles"));
+}
+
+// An existing file is emptied as the run log only when it reads as text. A copy of the toolkit's library that a
+// relative library path made the program load is a file of the program; a copy there of the multimedia library
+// that only the window's sound module loads (after the log is open), a library the program never loads, and a
+// sound are no text. Each is refused in both modes and keeps its bytes; a text log is emptied and holds what a new
+// log holds. No run, refused or not, starts another program.
+TEST_F(CommandLineRunLogGuardTest, OnlyATextFileIsEmptiedAsTheLogAndNoRunStartsAProgram)
+{
+    const QString libraries = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QLatin1Char('/');
+    const QString toolkit = MappedLibrary("libQt6Core.so");
+    ASSERT_FALSE(toolkit.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(W("lib")));
+    ASSERT_TRUE(QFile::copy(toolkit, W("lib/libQt6Core.so.6")));
+    ASSERT_TRUE(QFile::copy(libraries + QStringLiteral("libQt6Multimedia.so.6"), W("lib/libQt6Multimedia.so.6")));
+    ASSERT_TRUE(QFile::copy(libraries + QStringLiteral("libQt6Test.so.6"), W("never.so")));
+    CopyExample("hello.wav");
+    CopyExample("morning.mid", "tune.mid");
+    m_Environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral("lib"));
+    m_Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+#ifdef ORV_EXEC_RECORD_SHIM
+    m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_EXEC_RECORD_SHIM));
+    m_Environment.insert(QStringLiteral("ORV_TEST_EXEC_RECORD"), W("started.txt"));
+    // A sanitizer build's runtime would otherwise refuse a library loaded before it.
+    m_Environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                         qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+#endif
+    const QString notText = QStringLiteral("The run log %1 is not a text file; nothing was converted.\n");
+    const struct
+    {
+        const char* log;
+        QString said;
+    } refused[] = {
+        {"lib/libQt6Core.so.6",
+         QStringLiteral("The run log lib/libQt6Core.so.6 is %1, a file of the program that it reads; nothing was "
+                        "converted.\n")
+             .arg(W("lib/libQt6Core.so.6"))},
+        {"lib/libQt6Multimedia.so.6", notText.arg(QStringLiteral("lib/libQt6Multimedia.so.6"))},
+        {"never.so", notText.arg(QStringLiteral("never.so"))},
+        {"hello.wav", notText.arg(QStringLiteral("hello.wav"))},
+    };
+    for (const auto& c : refused)
+        ExpectRefused(QString::fromLatin1(c.log), c.said);
+
+    const QStringList arguments = Words("/profile=Model A", "/converter=imy", "/destination=out", "tune.mid");
+    ASSERT_TRUE(QDir(m_Work).mkdir(QStringLiteral("out")));
+    const CRun fresh = Run(arguments + Words("/logfile=new.log"));
+    EXPECT_EQ(fresh.exitCode, 0) << qPrintable(Log("new.log"));
+    ASSERT_TRUE(QDir(W("out")).removeRecursively());
+    ASSERT_TRUE(QDir(m_Work).mkdir(QStringLiteral("out")));
+    Write("old.log", "older lines\n");
+    const CRun emptied = Run(arguments + Words("/logfile=old.log"));
+    EXPECT_EQ(emptied.exitCode, 0) << qPrintable(Log("old.log"));
+    EXPECT_EQ(emptied.err, QString());
+    EXPECT_FALSE(Log("new.log").isEmpty());
+    EXPECT_EQ(Log("old.log"), Log("new.log"));
+    EXPECT_EQ(Files("out").size(), 1);
+#ifdef ORV_EXEC_RECORD_SHIM
+    EXPECT_EQ(ReadBytes(W("started.txt")), QByteArray("<missing>"));
+#endif
 }
 
 // An executable of the application folder that runs (as the launcher does while it waits for the run) cannot be

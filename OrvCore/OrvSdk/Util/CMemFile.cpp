@@ -1,5 +1,6 @@
 #include "Util/CMemFile.h"
 #include "Util/Assert.h"
+#include "Util/MemFileGrowth.h"
 #include "Util/SafeFileWrite.h"
 
 #include <QFile>
@@ -8,30 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
-
-namespace {
-// A buffer of megabytes asks the system for huge pages (where it gives them on
-// request): its first writes then take one page fault for every 2 MiB rather
-// than one for every 4 KiB, most of what filling a long sound costs. The advice
-// covers every page the buffer touches, so that the huge pages can start where
-// its mapping does.
-void AdviseHugePages(uchar* buffer, uint64_t size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr uint64_t kHugePage = uint64_t(2) << 20;
-    constexpr uintptr_t kPage = 4096;
-    if (size < kHugePage)
-        return;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(buffer) & ~(kPage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + uintptr_t(size) + kPage - 1) & ~(kPage - 1);
-    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE); // only advice: a refusal costs nothing
-#else
-    (void)buffer;
-    (void)size;
-#endif
-}
-} // namespace
 
 CMemFile::CMemFile() = default;
 
@@ -40,27 +17,12 @@ CMemFile::~CMemFile()
     std::free(m_pBuffer);
 }
 
-// Grows to the needed size plus a tenth of headroom; never shrinks. Grown in
-// place where it can be, a large buffer is never copied: the pages it already
-// has are moved. The new room is left as it comes: nothing reads past the
+// Grows to the needed size plus a tenth; never shrinks. Nothing reads past the
 // size, and a write past the size zeroes the gap it leaves (see Write), so
 // only the pages written are ever touched.
 bool CMemFile::Reserve(uint64_t needed)
 {
-    if (needed <= m_Capacity)
-        return true;
-    if (needed > UINT32_MAX)
-        return false;
-    uint64_t wanted = needed + needed / 10;
-    if (wanted > UINT32_MAX)
-        wanted = UINT32_MAX;
-    uchar* grown = static_cast<uchar*>(std::realloc(m_pBuffer, static_cast<size_t>(wanted)));
-    if (!grown)
-        return false; // the old buffer stays as it was
-    m_pBuffer = grown;
-    m_Capacity = static_cast<uint32_t>(wanted);
-    AdviseHugePages(m_pBuffer, m_Capacity);
-    return true;
+    return MemFileGrowth::Grow(m_pBuffer, m_Capacity, needed, true);
 }
 
 uchar* CMemFile::TakeBuffer()
