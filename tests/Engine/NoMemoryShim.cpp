@@ -72,6 +72,8 @@ void Placed(const char* to)
 
 } // namespace
 
+#include "PlacingHooks.h"
+
 extern "C" {
 
 void* __libc_malloc(size_t);
@@ -93,24 +95,4 @@ __attribute__((visibility("default"))) void* realloc(void* block, size_t bytes)
     return AllocationFails() ? nullptr : __libc_realloc(block, bytes);
 }
 
-__attribute__((visibility("default"))) int rename(const char* from, const char* to)
-{
-    using Rename = int (*)(const char*, const char*);
-    static const Rename real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
-    const int result = real(from, to);
-    if (result == 0)
-        Placed(to);
-    return result;
-}
-
-__attribute__((visibility("default"))) int linkat(int fromFolder, const char* from, int toFolder, const char* to,
-                                                  int flags)
-{
-    using Link = int (*)(int, const char*, int, const char*, int);
-    static const Link real = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "linkat"));
-    const int result = real(fromFolder, from, toFolder, to, flags);
-    if (result == 0)
-        Placed(to);
-    return result;
-}
 }

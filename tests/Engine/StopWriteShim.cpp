@@ -125,6 +125,8 @@ mode_t ModeOf(int flags, va_list arguments)
 
 } // namespace
 
+#include "PlacingHooks.h"
+
 extern "C" {
 
 __attribute__((visibility("default"))) int open(const char* path, int flags, ...)
@@ -155,26 +157,6 @@ __attribute__((visibility("default"))) int mkstemps(char* name, int suffixLength
     return file;
 }
 
-__attribute__((visibility("default"))) int rename(const char* from, const char* to)
-{
-    using Rename = int (*)(const char*, const char*);
-    static const Rename real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
-    const int result = real(from, to);
-    if (result == 0)
-        Placed(to);
-    return result;
-}
-
-__attribute__((visibility("default"))) int linkat(int fromFolder, const char* from, int toFolder, const char* to,
-                                                  int flags)
-{
-    using Link = int (*)(int, const char*, int, const char*, int);
-    static const Link real = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "linkat"));
-    const int result = real(fromFolder, from, toFolder, to, flags);
-    if (result == 0)
-        Placed(to);
-    return result;
-}
 
 __attribute__((visibility("default"))) ssize_t write(int fd, const void* buffer, size_t bytes)
 {
