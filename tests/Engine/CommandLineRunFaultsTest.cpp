@@ -20,6 +20,7 @@ using namespace ProgramRunFixture;
 // The longest name the log shows whole.
 constexpr int kShownNameLength = 256;
 
+#ifndef __SANITIZE_ADDRESS__
 // Whether the log says the source ran out of memory, at whichever step.
 bool SaysOutOfMemory(const QString& log, const QString& source)
 {
@@ -28,6 +29,7 @@ bool SaysOutOfMemory(const QString& log, const QString& source)
             return true;
     return false;
 }
+#endif
 
 class CommandLineRunFaultsTest : public CProgramRunTest
 {
@@ -339,13 +341,13 @@ TEST_F(CommandLineRunFaultsTest, MemoryThatRunsOutAfterTheLastFileNeverAbortsThe
     ASSERT_FALSE(whole.isEmpty());
     for (const bool replacing : {false, true}) {
         SCOPED_TRACE(replacing);
-        if (!replacing)
+        if (!replacing) {
             ASSERT_TRUE(QFile::remove(W("morning.IMY")));
+        }
         const CRun run = RunOutOfMemoryAfterWrite(1, arguments);
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << qPrintable(run.err); // -1: an abort
-        if (run.exitCode == 1)
-            EXPECT_TRUE(run.err.contains(QStringLiteral("not enough memory")) || Log().contains(QStringLiteral("not enough memory")))
-                << qPrintable(run.err);
+        const QString said = run.err + Log();
+        EXPECT_TRUE(run.exitCode == 0 || said.contains(QStringLiteral("not enough memory"))) << qPrintable(said);
         EXPECT_EQ(ReadBytes(W("morning.IMY")), whole);
     }
 }
@@ -569,8 +571,9 @@ TEST_F(CommandLineMemoryAndDebugTest, AGifThatRunsOutOfMemoryIsNeverCalledUnread
                                                         "/logfile=run.log", "anim.gif"));
             ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << qPrintable(run.err);
             EXPECT_FALSE(Log().contains(QStringLiteral("not a readable animated GIF"))) << qPrintable(Log());
-            if (run.exitCode == 1 && Log().contains(QStringLiteral("Opening ")))
+            if (run.exitCode == 1 && Log().contains(QStringLiteral("Opening "))) {
                 EXPECT_TRUE(SaysOutOfMemory(Log(), W("anim.gif"))) << qPrintable(Log());
+            }
             failed += Log().contains(QStringLiteral("not enough memory")) ? 1 : 0;
         }
     }

@@ -461,8 +461,9 @@ TEST_P(FailedSourceEndToEndTest, IsSaidInTheSameLinesInTheWindowTheBatchAndTheCo
 #endif
     ShowMedia({}, {"batch", "cli"});
     const QString path = Write(QStringLiteral("media/") + QLatin1String(c.source), c.bytes);
-    if (c.sparseBytes != 0)
+    if (c.sparseBytes != 0) {
         ASSERT_TRUE(QFile::resize(path, c.sparseBytes));
+    }
     const QString lines = QString::fromLatin1(c.lines).arg(path) + QLatin1Char('\n');
 #ifdef ORV_FAILING_ALLOCATIONS
     std::optional<CFailingAllocations> shortOfMemory;

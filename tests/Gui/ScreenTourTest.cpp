@@ -234,16 +234,18 @@ TEST_F(ScreenTourTest, TheMseqFormShowsEveryCaptionWholeAndAllOfItsTableFrom1024
                                                            << " in " << FormArea(converter)->viewport()->width();
         const int viewRight = FormArea(converter)->viewport()->width();
         for (QLabel* label : FormArea(converter)->widget()->findChildren<QLabel*>()) {
-            if (label->isVisibleTo(converter) && !label->text().isEmpty() && !InTable(label))
+            if (label->isVisibleTo(converter) && !label->text().isEmpty() && !InTable(label)) {
                 EXPECT_LE(label->mapTo(FormArea(converter)->viewport(), QPoint(label->width(), 0)).x(), viewRight)
                     << label->text().toStdString();
+            }
         }
         auto* table = converter->GetParameterView()->findChild<Table*>();
         ASSERT_NE(table, nullptr);
         auto* tableArea = qobject_cast<QScrollArea*>(table->parentWidget()->parentWidget());
         ASSERT_NE(tableArea, nullptr);
-        if (size == MEDIUM)
+        if (size == MEDIUM) {
             EXPECT_EQ(tableArea->horizontalScrollBar()->maximum(), 0);
+        }
         if (size == PictureSize()) {
             Keep(m_Window.get(), "media-mseq.png");
             // The whole form, as scrolling through it shows it.
