@@ -3,7 +3,6 @@
 #include "Gui/Browsing/CDiskSelectorControl.h"
 #include "Gui/Browsing/CFileSelectorControl.h"
 #include "Gui/Browsing/FileLineControls.h"
-#include "Gui/Panels/CConverterPanel.h"
 #include "Gui/Panels/CDestinationSelectorPanel.h"
 #include "Gui/Preview/CPreviewPanel.h"
 #include "Gui/Widgets/GuiResources.h"
@@ -46,10 +45,9 @@ CMediaSelectorPanel::CMediaSelectorPanel(QWidget* parent, const QString& name, i
                             &CMediaSelectorPanel::DiskChanged));
     CheckConnection(
         connect(mpDiskSelector, &CDiskSelectorControl::ItemChanged, this, &CMediaSelectorPanel::DiskChanged));
+    // The converter change tells the other panels itself, once it is sure to go on.
     CheckConnection(connect(mpConverterSelector, qOverload<int>(&QComboBox::activated), this,
                             &CMediaSelectorPanel::OnConverterControlChanged));
-    CheckConnection(connect(mpConverterSelector, qOverload<int>(&QComboBox::activated), this,
-                            &CMediaSelectorPanel::CurrentFileTypeChanged));
 }
 
 void CMediaSelectorPanel::SetCurrentPath(const QString& folder)
@@ -102,15 +100,20 @@ void CMediaSelectorPanel::MediaClosed()
     emit SetNotSaved();
 }
 
-bool CMediaSelectorPanel::MayDropResult()
+bool CMediaSelectorPanel::UnsavedResultAtStake()
 {
     if (!mWarnings)
-        return true;
+        return false;
     B32 converted = 0;
     B32 saved = 0;
     emit IsConverted(&converted);
     emit IsSaved(&saved);
-    if (!converted || saved)
+    return converted && !saved;
+}
+
+bool CMediaSelectorPanel::MayDropResult()
+{
+    if (!UnsavedResultAtStake())
         return true;
     const int answer = CGuiServices::Prompt().Ask(Text("id_warning_title"), Text("id_warning_text"),
                                                   {Text("id_yes_caption"), Text("id_no_caption")}, 1, 1);
@@ -135,24 +138,22 @@ void CMediaSelectorPanel::DiskChanged(int index)
 
 void CMediaSelectorPanel::OnConverterControlChanged(int)
 {
-    if (mCurrentFile.isEmpty()) {
-        UpdateFileView(0);
-        return;
-    }
-    if (mWarnings) {
-        B32 converted = 0;
-        B32 saved = 0;
-        emit IsConverted(&converted);
-        emit IsSaved(&saved);
-        if (converted && !saved) {
-            const int answer = CGuiServices::Prompt().Ask(Text("id_warning_title"), Text("id_warning_save_text"),
-                                                          {Text("id_yes_caption"), Text("id_no_caption")}, 1, 1);
-            if (answer == 0 && mpDestinationPanel)
-                mpDestinationPanel->SaveButtonClicked();
+    if (!mCurrentFile.isEmpty() && UnsavedResultAtStake()) {
+        const int answer = CGuiServices::Prompt().Ask(Text("id_warning_title"), Text("id_warning_save_text"),
+                                                      {Text("id_yes_caption"), Text("id_no_caption")}, 1, 1);
+        if (answer == 0 && mpDestinationPanel)
+            mpDestinationPanel->SaveButtonClicked();
+        // No, or a save that did not write the result, keeps it, and with it the converter that made it.
+        if (UnsavedResultAtStake()) {
+            mpConverterSelector->setCurrentIndex(mConverter);
+            return;
         }
     }
-    CloseMediaDialog();
+    if (!mCurrentFile.isEmpty())
+        CloseMediaDialog();
     UpdateFileView(0);
+    mConverter = mpConverterSelector->currentIndex();
+    emit CurrentFileTypeChanged(mConverter);
 }
 
 void CMediaSelectorPanel::UpdateFileView(int)
@@ -175,6 +176,7 @@ void CMediaSelectorPanel::UpdatePanel(const CFileInfo* info)
         mInitialised = true;
         FillConverters();
         mpConverterSelector->setCurrentIndex(0);
+        mConverter = 0;
         const QString filter = BuildImportFilter();
         if (mCurrentFolder.isEmpty())
             emit GetCurrentPath(mCurrentFolder);
@@ -182,12 +184,8 @@ void CMediaSelectorPanel::UpdatePanel(const CFileInfo* info)
         emit PathChanged(mCurrentFolder);
         emit CurrentFileTypeChanged(0);
         RefreshFileList(filter);
-        if (mpConverterPanel) {
-            CheckConnection(connect(mpConverterPanel, &CConverterPanel::ParameterFileTypeChanged, this,
-                                    &CMediaSelectorPanel::CurrentFileTypeChanged));
-            CheckConnection(connect(mpConverterPanel, &CConverterPanel::ParameterFileTypeChanged, this,
-                                    &CMediaSelectorPanel::UpdateFileView));
-        }
+        // A parameter file of another converter comes through the window's link to OnConverterControlChanged
+        // alone, which refilters the list and tells the other panels once the change goes on.
         return;
     }
     if (!info || !MayDropResult())
@@ -289,7 +287,6 @@ void CMediaSelectorPanel::UpdateConverterList()
     mpConverterSelector->setCurrentIndex(index);
     emit SetNotConverted();
     OnConverterControlChanged(index);
-    emit CurrentFileTypeChanged(index);
 }
 
 void CMediaSelectorPanel::SetNbOfConverters(int* count)

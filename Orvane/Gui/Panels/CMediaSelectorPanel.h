@@ -69,6 +69,8 @@ protected:
 private:
     // Lets the loaded media go and tells the other panels that there is none.
     void MediaClosed();
+    // Whether letting the media go would lose a converted result that is not saved, with warnings on.
+    bool UnsavedResultAtStake();
     // False when the user keeps an unsaved result.
     bool MayDropResult();
     void EnterFolder(const QString& folder);
@@ -84,5 +86,7 @@ private:
     bool mInitialised = false;
     B32 mWarnings = 1;
     int mNbConverters = 0;
+    // The converter the tab works with: the combo goes back to it when the user keeps a result.
+    int mConverter = 0;
     QStringList mNameList;
 };
