@@ -117,7 +117,21 @@ bool CMediaSelectorPanel::MayDropResult()
         return true;
     const int answer = CGuiServices::Prompt().Ask(Text("id_warning_title"), Text("id_warning_text"),
                                                   {Text("id_yes_caption"), Text("id_no_caption")}, 1, 1);
-    return answer == 0;
+    if (answer == 0)
+        return true;
+    ShowKeptMedia();
+    return false;
+}
+
+void CMediaSelectorPanel::ShowKeptMedia()
+{
+    // The folder box may already show where the click led (the up-folder button and the box itself change it
+    // first), and the clicked row is selected. Both go back: the list is read again from the box's folder, and
+    // a selection that is not the loaded file would let the media go as soon as the folder is read again.
+    emit PathChanged(mCurrentFolder);
+    SelectNone();
+    if (!mCurrentFile.isEmpty())
+        SelectEntry(mCurrentFile);
 }
 
 void CMediaSelectorPanel::EnterFolder(const QString& folder)
@@ -190,16 +204,21 @@ void CMediaSelectorPanel::UpdatePanel(const CFileInfo* info)
     }
     if (!info || !MayDropResult())
         return;
-    if (info->IsDir()) {
-        EnterFolder(info->GetFilePath());
+    EnterOrLoad(*info);
+}
+
+void CMediaSelectorPanel::EnterOrLoad(const CFileInfo& info)
+{
+    if (info.IsDir()) {
+        EnterFolder(info.GetFilePath());
         return;
     }
     // The name is kept as it stands: file names differ by case here.
     QString fullName = mCurrentFolder;
     if (!fullName.endsWith(QLatin1Char('/')))
         fullName += QLatin1Char('/');
-    fullName += info->GetFileName();
-    mCurrentFile = info->GetFileName();
+    fullName += info.GetFileName();
+    mCurrentFile = info.GetFileName();
     mpPreviewPanel->LoadMedia(nullptr);
     const int converter = mpConverterSelector->currentIndex();
     B32 loaded = 0;
@@ -237,6 +256,8 @@ void CMediaSelectorPanel::show()
 
 void CMediaSelectorPanel::OpenMediaDialog()
 {
+    // A panel never shown sets itself up first: its converters give the dialog's filter.
+    UpdatePanel(nullptr);
     const QString name = CGuiServices::Prompt().ChooseOpenFile(this, QString(), BuildDialogFilter());
     if (name.isEmpty())
         return;
@@ -244,7 +265,9 @@ void CMediaSelectorPanel::OpenMediaDialog()
     mCurrentFolder = file.GetDirPath();
     mpDiskSelector->GetDriver().SetCurrentDir(mCurrentFolder);
     emit PathChanged(mCurrentFolder);
-    UpdatePanel(&file);
+    // The window asked before the dialog opened, so the chosen file is loaded without asking again (a second No
+    // would keep the result with the folder already changed).
+    EnterOrLoad(file);
     UpdateFileView(0);
     // The list shows which of its files was opened, as after a click on its row.
     if (!mCurrentFile.isEmpty() && mCurrentFile == file.GetFileName())
@@ -267,7 +290,9 @@ void CMediaSelectorPanel::CloseMediaDialog()
 void CMediaSelectorPanel::enterEvent(QEnterEvent* event)
 {
     const QString filter = BuildImportFilter();
-    if (mInitialised && IsFolderChanged(filter) && !RelistKeepingSelection(filter))
+    // The loaded file gone from its folder lets the media go, unless that would drop a result the user has
+    // neither saved nor given up: a refresh never drops one unasked.
+    if (mInitialised && IsFolderChanged(filter) && !RelistKeepingSelection(filter) && !UnsavedResultAtStake())
         CloseMediaDialog();
     CSelectorPanel::enterEvent(event);
 }

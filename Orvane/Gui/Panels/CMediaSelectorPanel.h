@@ -71,9 +71,13 @@ private:
     void MediaClosed();
     // Whether letting the media go would lose a converted result that is not saved, with warnings on.
     bool UnsavedResultAtStake();
-    // False when the user keeps an unsaved result.
+    // False when the user keeps an unsaved result; the panel then shows what it showed before the question.
     bool MayDropResult();
+    // The folder box shows the panel's folder again and the list selects the loaded file's row.
+    void ShowKeptMedia();
     void EnterFolder(const QString& folder);
+    // A folder entry is entered, a file entry loaded, as a click on it does once the result may go.
+    void EnterOrLoad(const CFileInfo& info);
     void FillConverters();
 
     QStringList mExtensions;
