@@ -234,10 +234,15 @@ TEST_F(MediaPanelTest, ADoubleClickOnAFolderOnlyEntersIt)
     EXPECT_EQ(Loaded(), nullptr);
     EXPECT_EQ(Indicated(), QString());
     EXPECT_TRUE(list->selectedItems().isEmpty());
-    // A double click on a file still loads it.
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    // A double click on a file loads it once, with its first click; Return on the row loads it again.
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::sendEvent(view, &twice);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_EQ(loads.count(), 1);
     EXPECT_NE(Loaded(), nullptr);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(loads.count(), 2);
 }
 
 TEST_F(MediaPanelTest, OpenLoadsTheChosenFileAsIfClicked)

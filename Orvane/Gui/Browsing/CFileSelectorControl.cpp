@@ -95,6 +95,8 @@ void CFileSelectorControl::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        emit ReturnPressed(currentItem());
     QTreeWidget::keyPressEvent(event);
 }
 

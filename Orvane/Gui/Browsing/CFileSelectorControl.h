@@ -45,9 +45,12 @@ signals:
     void FolderChanged(QString* folder);
     void SelectedFileChanged(QString* file);
     void BackspacePressed();
+    // Return or Enter on the list, with its current entry (null when it has none).
+    void ReturnPressed(QTreeWidgetItem* item);
 
 protected:
-    // Backspace means "folder up" here; it never reaches the list's own handling.
+    // Backspace means "folder up" here; it never reaches the list's own handling. Return chooses the current
+    // entry, as a click does.
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -162,6 +162,9 @@ void CConverterPanel::Load()
             return;
         combo->setCurrentIndex(converter);
         emit ParameterFileTypeChanged(converter);
+        // The user kept an unsaved result and the converter that made it: the file is not that converter's.
+        if (combo->currentIndex() != converter)
+            return;
     }
     ForgetParameters();
     emit LoadParamsAsked(converter, name);

@@ -3,7 +3,6 @@
 #include "Gui/Browsing/CDiskSelectorControl.h"
 #include "Gui/Browsing/CFileSelectorControl.h"
 #include "Gui/Browsing/FileLineControls.h"
-#include "Gui/Panels/CConverterPanel.h"
 #include "Gui/Panels/CDestinationSelectorPanel.h"
 #include "Gui/Preview/CPreviewPanel.h"
 #include "Gui/Widgets/GuiResources.h"
@@ -46,10 +45,9 @@ CMediaSelectorPanel::CMediaSelectorPanel(QWidget* parent, const QString& name, i
                             &CMediaSelectorPanel::DiskChanged));
     CheckConnection(
         connect(mpDiskSelector, &CDiskSelectorControl::ItemChanged, this, &CMediaSelectorPanel::DiskChanged));
+    // The converter change tells the other panels itself, once it is sure to go on.
     CheckConnection(connect(mpConverterSelector, qOverload<int>(&QComboBox::activated), this,
                             &CMediaSelectorPanel::OnConverterControlChanged));
-    CheckConnection(connect(mpConverterSelector, qOverload<int>(&QComboBox::activated), this,
-                            &CMediaSelectorPanel::CurrentFileTypeChanged));
 }
 
 void CMediaSelectorPanel::SetCurrentPath(const QString& folder)
@@ -102,19 +100,38 @@ void CMediaSelectorPanel::MediaClosed()
     emit SetNotSaved();
 }
 
-bool CMediaSelectorPanel::MayDropResult()
+bool CMediaSelectorPanel::UnsavedResultAtStake()
 {
     if (!mWarnings)
-        return true;
+        return false;
     B32 converted = 0;
     B32 saved = 0;
     emit IsConverted(&converted);
     emit IsSaved(&saved);
-    if (!converted || saved)
+    return converted && !saved;
+}
+
+bool CMediaSelectorPanel::MayDropResult()
+{
+    if (!UnsavedResultAtStake())
         return true;
     const int answer = CGuiServices::Prompt().Ask(Text("id_warning_title"), Text("id_warning_text"),
                                                   {Text("id_yes_caption"), Text("id_no_caption")}, 1, 1);
-    return answer == 0;
+    if (answer == 0)
+        return true;
+    ShowKeptMedia();
+    return false;
+}
+
+void CMediaSelectorPanel::ShowKeptMedia()
+{
+    // The folder box may already show where the click led (the up-folder button and the box itself change it
+    // first), and the clicked row is selected. Both go back: the list is read again from the box's folder, and
+    // a selection that is not the loaded file would let the media go as soon as the folder is read again.
+    emit PathChanged(mCurrentFolder);
+    SelectNone();
+    if (!mCurrentFile.isEmpty())
+        SelectEntry(mCurrentFile);
 }
 
 void CMediaSelectorPanel::EnterFolder(const QString& folder)
@@ -135,24 +152,22 @@ void CMediaSelectorPanel::DiskChanged(int index)
 
 void CMediaSelectorPanel::OnConverterControlChanged(int)
 {
-    if (mCurrentFile.isEmpty()) {
-        UpdateFileView(0);
-        return;
-    }
-    if (mWarnings) {
-        B32 converted = 0;
-        B32 saved = 0;
-        emit IsConverted(&converted);
-        emit IsSaved(&saved);
-        if (converted && !saved) {
-            const int answer = CGuiServices::Prompt().Ask(Text("id_warning_title"), Text("id_warning_save_text"),
-                                                          {Text("id_yes_caption"), Text("id_no_caption")}, 1, 1);
-            if (answer == 0 && mpDestinationPanel)
-                mpDestinationPanel->SaveButtonClicked();
+    if (!mCurrentFile.isEmpty() && UnsavedResultAtStake()) {
+        const int answer = CGuiServices::Prompt().Ask(Text("id_warning_title"), Text("id_warning_save_text"),
+                                                      {Text("id_yes_caption"), Text("id_no_caption")}, 1, 1);
+        if (answer == 0 && mpDestinationPanel)
+            mpDestinationPanel->SaveButtonClicked();
+        // No, or a save that did not write the result, keeps it, and with it the converter that made it.
+        if (UnsavedResultAtStake()) {
+            mpConverterSelector->setCurrentIndex(mConverter);
+            return;
         }
     }
-    CloseMediaDialog();
+    if (!mCurrentFile.isEmpty())
+        CloseMediaDialog();
     UpdateFileView(0);
+    mConverter = mpConverterSelector->currentIndex();
+    emit CurrentFileTypeChanged(mConverter);
 }
 
 void CMediaSelectorPanel::UpdateFileView(int)
@@ -175,6 +190,7 @@ void CMediaSelectorPanel::UpdatePanel(const CFileInfo* info)
         mInitialised = true;
         FillConverters();
         mpConverterSelector->setCurrentIndex(0);
+        mConverter = 0;
         const QString filter = BuildImportFilter();
         if (mCurrentFolder.isEmpty())
             emit GetCurrentPath(mCurrentFolder);
@@ -182,26 +198,27 @@ void CMediaSelectorPanel::UpdatePanel(const CFileInfo* info)
         emit PathChanged(mCurrentFolder);
         emit CurrentFileTypeChanged(0);
         RefreshFileList(filter);
-        if (mpConverterPanel) {
-            CheckConnection(connect(mpConverterPanel, &CConverterPanel::ParameterFileTypeChanged, this,
-                                    &CMediaSelectorPanel::CurrentFileTypeChanged));
-            CheckConnection(connect(mpConverterPanel, &CConverterPanel::ParameterFileTypeChanged, this,
-                                    &CMediaSelectorPanel::UpdateFileView));
-        }
+        // A parameter file of another converter comes through the window's link to OnConverterControlChanged
+        // alone, which refilters the list and tells the other panels once the change goes on.
         return;
     }
     if (!info || !MayDropResult())
         return;
-    if (info->IsDir()) {
-        EnterFolder(info->GetFilePath());
+    EnterOrLoad(*info);
+}
+
+void CMediaSelectorPanel::EnterOrLoad(const CFileInfo& info)
+{
+    if (info.IsDir()) {
+        EnterFolder(info.GetFilePath());
         return;
     }
     // The name is kept as it stands: file names differ by case here.
     QString fullName = mCurrentFolder;
     if (!fullName.endsWith(QLatin1Char('/')))
         fullName += QLatin1Char('/');
-    fullName += info->GetFileName();
-    mCurrentFile = info->GetFileName();
+    fullName += info.GetFileName();
+    mCurrentFile = info.GetFileName();
     mpPreviewPanel->LoadMedia(nullptr);
     const int converter = mpConverterSelector->currentIndex();
     B32 loaded = 0;
@@ -239,6 +256,8 @@ void CMediaSelectorPanel::show()
 
 void CMediaSelectorPanel::OpenMediaDialog()
 {
+    // A panel never shown sets itself up first: its converters give the dialog's filter.
+    UpdatePanel(nullptr);
     const QString name = CGuiServices::Prompt().ChooseOpenFile(this, QString(), BuildDialogFilter());
     if (name.isEmpty())
         return;
@@ -246,7 +265,9 @@ void CMediaSelectorPanel::OpenMediaDialog()
     mCurrentFolder = file.GetDirPath();
     mpDiskSelector->GetDriver().SetCurrentDir(mCurrentFolder);
     emit PathChanged(mCurrentFolder);
-    UpdatePanel(&file);
+    // The window asked before the dialog opened, so the chosen file is loaded without asking again (a second No
+    // would keep the result with the folder already changed).
+    EnterOrLoad(file);
     UpdateFileView(0);
     // The list shows which of its files was opened, as after a click on its row.
     if (!mCurrentFile.isEmpty() && mCurrentFile == file.GetFileName())
@@ -269,7 +290,9 @@ void CMediaSelectorPanel::CloseMediaDialog()
 void CMediaSelectorPanel::enterEvent(QEnterEvent* event)
 {
     const QString filter = BuildImportFilter();
-    if (mInitialised && IsFolderChanged(filter) && !RelistKeepingSelection(filter))
+    // The loaded file gone from its folder lets the media go, unless that would drop a result the user has
+    // neither saved nor given up: a refresh never drops one unasked.
+    if (mInitialised && IsFolderChanged(filter) && !RelistKeepingSelection(filter) && !UnsavedResultAtStake())
         CloseMediaDialog();
     CSelectorPanel::enterEvent(event);
 }
@@ -289,7 +312,6 @@ void CMediaSelectorPanel::UpdateConverterList()
     mpConverterSelector->setCurrentIndex(index);
     emit SetNotConverted();
     OnConverterControlChanged(index);
-    emit CurrentFileTypeChanged(index);
 }
 
 void CMediaSelectorPanel::SetNbOfConverters(int* count)

@@ -69,9 +69,15 @@ protected:
 private:
     // Lets the loaded media go and tells the other panels that there is none.
     void MediaClosed();
-    // False when the user keeps an unsaved result.
+    // Whether letting the media go would lose a converted result that is not saved, with warnings on.
+    bool UnsavedResultAtStake();
+    // False when the user keeps an unsaved result; the panel then shows what it showed before the question.
     bool MayDropResult();
+    // The folder box shows the panel's folder again and the list selects the loaded file's row.
+    void ShowKeptMedia();
     void EnterFolder(const QString& folder);
+    // A folder entry is entered, a file entry loaded, as a click on it does once the result may go.
+    void EnterOrLoad(const CFileInfo& info);
     void FillConverters();
 
     QStringList mExtensions;
@@ -84,5 +90,7 @@ private:
     bool mInitialised = false;
     B32 mWarnings = 1;
     int mNbConverters = 0;
+    // The converter the tab works with: the combo goes back to it when the user keeps a result.
+    int mConverter = 0;
     QStringList mNameList;
 };

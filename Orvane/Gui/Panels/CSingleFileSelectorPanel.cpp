@@ -12,7 +12,9 @@ CSingleFileSelectorPanel::CSingleFileSelectorPanel(QWidget* parent, const QStrin
         connect(mpFileList, &CFileSelectorControl::BackspacePressed, mpDiskSelector, &CDiskSelectorControl::CdUp));
     CheckConnection(
         connect(mpFileList, &QTreeWidget::itemSelectionChanged, this, &CSingleFileSelectorPanel::SelectionChanged));
-    CheckConnection(connect(mpFileList, &QTreeWidget::itemActivated, this,
+    // Return, not the list's activation: a double click activates too, and would choose the entry its first
+    // click already chose (asking again what that click asked).
+    CheckConnection(connect(mpFileList, &CFileSelectorControl::ReturnPressed, this,
                             qOverload<QTreeWidgetItem*>(&CSingleFileSelectorPanel::Clicked)));
     CheckConnection(connect(mpFileList, &QTreeWidget::itemClicked, this,
                             qOverload<QTreeWidgetItem*>(&CSingleFileSelectorPanel::Clicked)));
