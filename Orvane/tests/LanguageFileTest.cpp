@@ -81,6 +81,7 @@ TEST(ShippedLanguageFile, HasEveryHostMessage)
                            "id_failed_to_translate",
                            "id_failed_to_convert",
                            "id_param_read_failed",
+                           "id_param_defaults_used",
                            "id_file_is_empty",
                            "id_source_unreadable",
                            "id_profile_option_missing",

@@ -197,6 +197,7 @@ TEST_F(CommandLineRunTest, AParameterFileThatFailsIsLoggedAndTheDefaultsConvert)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.log, Text("id_param_loaded_failed").arg(W(QStringLiteral("broken.xml")))
                            + QStringLiteral("\nReason: it is not a well-formed XML file.") + LF
+                           + Text("id_param_defaults_used") + LF
                            + ConvertedSourceLog(W(QStringLiteral("a.txt")), {W(QStringLiteral("a.TST"))}));
     EXPECT_EQ(ReadAll(W(QStringLiteral("a.TST"))), "hello");
 }
