@@ -117,7 +117,7 @@ TEST_F(CommandLineRunTest, TheExitCodeSaysWhetherEverythingNamedWasConverted)
          {QStringLiteral("a.txt"), QStringLiteral("/profile=nobody")},
          false,
          1,
-         Text("id_select_profile_failed").arg(QStringLiteral("NOBODY")) + LF},
+         Text("id_select_profile_failed").arg(QStringLiteral("NOBODY"), QStringLiteral("PHONE1, REFUSER, WARY")) + LF},
         {"no converter named",
          nullptr,
          {QStringLiteral("a.txt")},
