@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz and runs every one it
 # finds for the given seconds (default 300), all at once, each on the seeds the
-# tests wrote into build/fuzz-corpus/<Name> (run scripts/test.sh first). A crash,
+# tests wrote into build/fuzz-corpus/<Name> (run scripts/test.sh first: a target
+# without seeds starts from an empty corpus, and the script says which). A crash,
 # a leak or an input that runs too long fails the run; the input that did it is
 # kept in build-fuzz/artifacts/<Name>/.
 #   scripts/fuzz.sh [seconds]       build, then run
@@ -54,6 +55,17 @@ run_one() {
         -artifact_prefix="$artifacts/" "$corpus" >"$fuzz_build/logs/$name.log" 2>&1 || rc=$?
     echo "$rc" >"$fuzz_build/logs/$name.rc"
 }
+
+# Without the tests' seeds a target still runs, from nothing: say so before it starts.
+unseeded=()
+for target in "${targets[@]}"; do
+    name="$(basename "$target" Fuzz)"
+    [ -n "$(ls -A "$seeds/$name" 2>/dev/null)" ] || unseeded+=("$name")
+done
+if [ ${#unseeded[@]} -ne 0 ]; then
+    echo "fuzz: no seeds in $seeds (scripts/test.sh writes them), so these start from an empty corpus:" \
+        "${unseeded[*]}" >&2
+fi
 
 for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs every Debian package that the build, the tests and the examples need.
 # Safe to run again: it only calls apt-get when something is missing.
-#   scripts/install-deps.sh [--bench]
+#   scripts/install-deps.sh [--bench] [--format]
 # --bench adds the peer that scripts/bench-mseq.sh measures the MSEQ conversion
 # against (a software synthesiser and its patches); nothing else needs it.
+# --format adds clang-format, which formats the code as .clang-format states
+# (docs/development.md); the build and the tests do not need it.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,9 +17,13 @@ PACKAGES=(
     # The window's smoke test: a display server, its keys and a screenshot.
     xvfb xauth xdotool x11-apps imagemagick
 )
-if [ "${1:-}" = "--bench" ]; then
-    PACKAGES+=(timidity freepats)
-fi
+for option in "$@"; do
+    case "$option" in
+        --bench) PACKAGES+=(timidity freepats) ;;
+        --format) PACKAGES+=(clang-format) ;;
+        *) echo "install-deps: unknown option $option (--bench, --format)" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

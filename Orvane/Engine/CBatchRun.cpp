@@ -132,7 +132,9 @@ void CBatchRun::RunEntry(const CBatchInfo& entry, const QList<CPluginClass*>& en
             parameters = loaded.get();
             fromFile = true;
         } else {
-            m_Host.Log(FailedParameterFileLines(parameterFile, ParameterFileRefusal(*loaded)) + QLatin1Char('\n'));
+            // The entry still converts, with the set loaded at start-up: the log says so, as its results show it.
+            m_Host.Log(FailedParameterFileLines(parameterFile, ParameterFileRefusal(*loaded)) + QLatin1Char('\n')
+                       + Message("id_param_defaults_used") + QLatin1Char('\n'));
             m_Failure = true;
         }
     }

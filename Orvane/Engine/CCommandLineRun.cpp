@@ -52,14 +52,15 @@ int CCommandLineRun::SelectConverter(CProfile* profile) const
 void CCommandLineRun::LogProfileNotFound()
 {
     const CCommandLine& line = m_Host.GetCommandLine();
-    if (line.mProfile.isEmpty()) {
-        QStringList names;
-        for (const CProfile* candidate : m_Host.GetProfileList())
-            names.append(candidate->GetMobileName());
-        m_Host.Log(Message("id_profile_option_missing", names.join(QStringLiteral(", "))) + QLatin1Char('\n'));
-    } else {
-        m_Host.Log(Message("id_select_profile_failed", line.mProfile) + QLatin1Char('\n'));
-    }
+    // Whether the option is missing or names no phone, the phones there are to choose from follow.
+    QStringList names;
+    for (const CProfile* candidate : m_Host.GetProfileList())
+        names.append(candidate->GetMobileName());
+    const QString choices = names.join(QStringLiteral(", "));
+    if (line.mProfile.isEmpty())
+        m_Host.Log(Message("id_profile_option_missing", choices) + QLatin1Char('\n'));
+    else
+        m_Host.Log(Message("id_select_profile_failed", line.mProfile, choices) + QLatin1Char('\n'));
     // The phone asked for may be in a file that start-up refused.
     for (const CEngineHost::CRefusedProfile& refused : m_Host.GetRefusedProfiles())
         m_Host.Log(Message("id_profile_refused", refused.path, refused.reason) + QLatin1Char('\n'));

@@ -77,7 +77,9 @@ bool CResultFiles::SavePreviewFile(const QString& name,
 void CResultFiles::ReportFailedSave(const QString& file, const QString& reason)
 {
     m_Host.Log(Message("id_saving_failed_because", file, reason) + QLatin1Char('\n'));
-    m_Host.Report(0, Message("id_warning"), Message("id_failed_to_save", file, reason));
+    // On the command line a report is a line of the log, which has just said it.
+    if (!m_Host.IsCommandLineMode())
+        m_Host.Report(0, Message("id_warning"), Message("id_failed_to_save", file, reason));
 }
 
 B32 CResultFiles::SaveResult(CDocument* preview, const QString& base, const QString& middle)

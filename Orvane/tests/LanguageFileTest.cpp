@@ -81,6 +81,7 @@ TEST(ShippedLanguageFile, HasEveryHostMessage)
                            "id_failed_to_translate",
                            "id_failed_to_convert",
                            "id_param_read_failed",
+                           "id_param_defaults_used",
                            "id_file_is_empty",
                            "id_source_unreadable",
                            "id_profile_option_missing",
@@ -97,6 +98,7 @@ TEST(ShippedLanguageFile, HasEveryHostMessage)
         EXPECT_FALSE(Message(QString::fromLatin1(id)).isEmpty()) << id;
     EXPECT_TRUE(Message(QStringLiteral("id_param_loaded_failed")).contains(QStringLiteral("%1")));
     EXPECT_TRUE(Message(QStringLiteral("id_plugin_info")).contains(QStringLiteral("%3")));
+    EXPECT_TRUE(Message(QStringLiteral("id_select_profile_failed")).contains(QStringLiteral("%2")));
 
     // The help lists the seven documented options and hides the three others.
     const QString help = FormatHelp(0x00020003, &Message);

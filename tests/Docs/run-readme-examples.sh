@@ -1,34 +1,78 @@
 #!/usr/bin/env bash
-# Runs every command of the README's table of example commands, as the README gives it, on a copy of the examples
-# and checks that each ends with exit code 0 and writes the files its row names.
+# Runs the commands of the README and of the pages under docs/ as a reader would, on a copy of the examples, from a
+# folder that holds `examples/`, `data/` and `build/app` as the source tree does:
+# - every command of the README's table of example commands ends with exit code 0, writes the files its row names,
+#   and run a second time leaves the same files (its new default run log aside), so it may be run again;
+# - every indented command block of the README and of each page (a block that begins with a command, not a file's
+#   text or a log's lines) runs to its end with exit code 0, the blocks of one page in order in one folder.
 # Usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER
 set -u
 root=${1:?usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER} app=${2:?usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$root/examples" "$work/examples"
-mkdir -p "$work/build" "$work/out"
-ln -s "$app" "$work/build/app"
-cd "$work" || exit 1
-export ORVANEDIR=build/app QT_QPA_PLATFORM=offscreen
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export QT_QPA_PLATFORM=offscreen
+# Each command names its application folder itself, as the pages show it; a scratch folder made with mktemp stays
+# in this run's own.
+unset ORVANEDIR
+export TMPDIR="$scratch/tmp"
+mkdir -p "$TMPDIR"
+failures=0
+fail() { echo "$*"; failures=$((failures + 1)); }
+
+# A fresh work folder as the README's commands expect it: the examples, the data, the built application folder and
+# an existing out/.
+work_folder() {
+    local work="$scratch/$1"
+    mkdir -p "$work/build" "$work/out"
+    cp -r "$root/examples" "$work/examples"
+    ln -s "$root/data" "$work/data"
+    ln -s "$app" "$work/build/app"
+    echo "$work"
+}
+
+# What a folder holds, the run logs that take a new name at each run left out.
+listing() { (cd "$1" && find . -path ./build -prune -o -path ./data -prune -o -print | grep -v '/Logfile[^/]*\.log$' | sort); }
 
 # The table's rows: | converter | `command` | `file`, `file` (...) |
 rows=$(sed -n '/^| converter | command | writes/,/^$/p' "$root/README.md" | grep '^| `')
 [ "$(wc -l <<<"$rows")" -ge 9 ] || { echo "the README's table of example commands has fewer than nine rows"; exit 1; }
-failures=0
+work=$(work_folder table)
 while IFS= read -r row; do
     command=$(awk -F' \\| ' '{ print $2 }' <<<"$row" | sed 's/^`//; s/`$//')
     written=$(awk -F' \\| ' '{ print $3 }' <<<"$row")
-    if ! bash -c "$command" >"$work/last.out" 2>&1; then
-        echo "failed: $command"
-        cat "$work/last.out"
-        failures=$((failures + 1))
-        continue
-    fi
+    (cd "$work" && ORVANEDIR=build/app bash -c "$command") >"$scratch/last.out" 2>&1 ||
+        { fail "failed: $command"; cat "$scratch/last.out"; continue; }
     for file in $(grep -o '`[^`]*`' <<<"$written" | tr -d '`'); do
         case "$file" in */*) path=$file ;; *) path=out/$file ;; esac
-        [ -s "$path" ] || [ -d "$path" ] || { echo "$command wrote no $path"; failures=$((failures + 1)); }
+        [ -s "$work/$path" ] || [ -d "$work/$path" ] || fail "$command wrote no $path"
     done
+    before=$(listing "$work")
+    (cd "$work" && ORVANEDIR=build/app bash -c "$command") >"$scratch/last.out" 2>&1 ||
+        { fail "failed when run again: $command"; cat "$scratch/last.out"; continue; }
+    after=$(listing "$work")
+    [ "$before" = "$after" ] || fail "run again, $command leaves other files:
+$(diff <(echo "$before") <(echo "$after"))"
 done <<<"$rows"
-[ "$failures" -eq 0 ] || { echo "$failures of the README's example commands do not do what it says"; exit 1; }
-echo "every example command of the README wrote what its row names"
+
+# Indented blocks that begin with a command, each as one script; a page's blocks run in order in one folder.
+command_start='^    (mkdir|export|cp|cd|sed|app=|ORVANEDIR=|build/app/)'
+blocks=0
+for page in README.md $(cd "$root" && ls docs/*.md); do
+    work=$(work_folder "blocks-$(basename "$page" .md)")
+    # Blocks as scripts separated by NUL: a run of indented lines after an empty line.
+    while IFS= read -r -d '' block; do
+        [ -n "$block" ] || continue
+        blocks=$((blocks + 1))
+        (cd "$work" && bash -e -c "$block") >"$scratch/last.out" 2>&1 ||
+            { fail "$page: this block failed:"; echo "$block"; cat "$scratch/last.out"; }
+    done < <(awk -v start="$command_start" '
+        /^    / && !inside && previous == "" && $0 ~ start { inside = 1; block = "" }
+        inside && /^    / { block = block substr($0, 5) "\n"; previous = $0; next }
+        inside { printf "%s%c", block, 0; inside = 0 }
+        { previous = $0 }
+        END { if (inside) printf "%s%c", block, 0 }' "$root/$page")
+done
+[ "$blocks" -ge 4 ] || fail "only $blocks command blocks were found in README.md and docs/"
+
+[ "$failures" -eq 0 ] || { echo "$failures of the commands of README.md and docs/ do not do what they say"; exit 1; }
+echo "every example command of the README wrote what its row names and may be run again; $blocks command blocks ran"

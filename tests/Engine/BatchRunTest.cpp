@@ -144,7 +144,7 @@ TEST_F(BatchRunTest, AParameterFileThatFailsIsLoggedAndTheDefaultsAreUsed)
     EXPECT_EQ(Run(sources, "TST", parameters), 0);
     EXPECT_EQ(NewLog(), Text("id_launching") + LF + Text("id_param_loaded_failed").arg(parameters)
                             + QStringLiteral("\nReason: it is not a well-formed XML file.") + LF
-                            + ConvertedSourceLog(sources.at(0), {Out("a.TST")}));
+                            + Text("id_param_defaults_used") + LF + ConvertedSourceLog(sources.at(0), {Out("a.TST")}));
     EXPECT_EQ(ReadAll(Out("a.TST")), "one");
 
     // A good file is used for its entry.

@@ -155,9 +155,11 @@ TEST_F(CommandLineBoundsTest, DefaultsThatWouldAddMoreThanTheFileMayHoldAreRefus
     if (kPeakIsTheProgramsOwn) {
         EXPECT_LT(phone.peakKb, kBoundKb);
     }
-    EXPECT_EQ(Log(), QStringLiteral("No phone profile is named MODEL Y.\nThe profile file %1/Profiles/Model_Y.xml was "
-                                    "refused: has %2the file may hold.\n")
-                         .arg(app, tooLarge));
+    EXPECT_EQ(Log(),
+              QStringLiteral("No phone profile is named MODEL Y: add /profile= with one of: Model A, Model B, "
+                             "Model C.\nThe profile file %1/Profiles/Model_Y.xml was refused: has %2the file may "
+                             "hold.\n")
+                  .arg(app, tooLarge));
 
     const CMeasuredRun small =
         RunMeasuredHere(Words("/profile=Model B", "/converter=ani", "/logfile=run.log", "small.anim"));

@@ -52,11 +52,32 @@ TEST_F(CommandLineMessagesTest, APhoneAskedForThatStartUpRefusedNamesTheFileAndW
 
     const CRun run = Run(Words("/profile=Model Y", "/converter=seq", "/logfile=run.log", "tune.mid"));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(Log(), QStringLiteral("No phone profile is named MODEL Y.\n"
+    EXPECT_EQ(Log(), QStringLiteral("No phone profile is named MODEL Y: add /profile= with one of: Model A, Model B, "
+                                    "Model C.\n"
                                     "The profile file %1/Profiles/Model_Y.xml was refused: the DATA element "
                                     "\"DSPPower\" has the VALUE \"nan\", which is not a number from its MIN "
                                     "-3.40282e+38 to its MAX 3.40282e+38.\n")
                          .arg(app));
+}
+
+TEST_F(CommandLineMessagesTest, AProfileOptionThatNamesNoPhoneListsThePhonesAsAMissingOneDoes)
+{
+    CopyExample("morning.mid", "tune.mid");
+    const QString phones = QStringLiteral("Model A, Model B, Model C.\n");
+    const struct
+    {
+        const char* profile;
+        QString log;
+    } cases[] = {
+        {"/profile=Model Z", QStringLiteral("No phone profile is named MODEL Z: add /profile= with one of: ") + phones},
+        {"/profile=", QStringLiteral("No phone profile was chosen: add /profile= with one of: ") + phones},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const CRun run = Run(Words(c.profile, "/converter=imy", "/logfile=run.log", "tune.mid"));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(Log(), c.log);
+    }
 }
 
 TEST_F(CommandLineMessagesTest, AParameterFileErrorNamesTheElementAndWhy)

@@ -98,4 +98,37 @@ TEST_F(CommandLineParameterTest, AClipUsesAVocoderThePhoneOffersAndTheLogNamesTh
         << Log().toStdString();
 }
 
+// A parameter file the program refuses still leaves a run that converts: with the converter's own parameters,
+// fitted to the source as they are without a file, and the log says so after the file's two lines.
+TEST_F(CommandLineParameterTest, ARefusedParameterFileIsNamedAndTheConvertersOwnParametersConvert)
+{
+    Write("lantern.rtx", "Lantern:d=4,o=5,b=112:8c,8e,8g,c6,8g,2e");
+    ASSERT_EQ(Imy(Words("lantern.rtx")).exitCode, 0);
+    const QByteArray withoutFile = ReadBytes(W("lantern.IMY"));
+    ASSERT_EQ(Beat(withoutFile), QStringLiteral("BEAT:112"));
+    Write("broken.xml", "<IMYParameters>");
+    Write("wild.xml", ImyParametersAt(150).replace("MAX=\"900\"", "MAX=\"100\""));
+    const struct
+    {
+        const char *file, *firstLine, *reason;
+    } cases[] = {
+        {"broken.xml", "could not be loaded", "it is not a well-formed XML file"},
+        {"missing.xml", "could not be read", "No such file or directory"},
+        {"wild.xml", "could not be loaded",
+         "the DATA element \"Tempo\" has the VALUE \"150\", outside its MIN 25 and MAX 100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QFile::remove(W("lantern.IMY"));
+        const CRun run = Imy(Words("lantern.rtx", QStringLiteral("/parameter=") + Word(c.file)));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(Log().startsWith(QStringLiteral("The parameter file %1 %2.\nReason: %3.\n"
+                                                    "The converter's own parameters are used instead.\n"
+                                                    "Opening ")
+                                         .arg(W(c.file), Word(c.firstLine), Word(c.reason))))
+            << Log().toStdString();
+        EXPECT_EQ(ReadBytes(W("lantern.IMY")), withoutFile);
+    }
+}
+
 } // namespace

@@ -117,7 +117,7 @@ TEST_F(CommandLineRunTest, TheExitCodeSaysWhetherEverythingNamedWasConverted)
          {QStringLiteral("a.txt"), QStringLiteral("/profile=nobody")},
          false,
          1,
-         Text("id_select_profile_failed").arg(QStringLiteral("NOBODY")) + LF},
+         Text("id_select_profile_failed").arg(QStringLiteral("NOBODY"), QStringLiteral("PHONE1, REFUSER, WARY")) + LF},
         {"no converter named",
          nullptr,
          {QStringLiteral("a.txt")},
@@ -189,6 +189,22 @@ TEST_F(CommandLineRunTest, AMissingDestinationFolderFailsTheRunAndWritesNothing)
     EXPECT_FALSE(QDir(W(QStringLiteral("nowhere"))).exists());
 }
 
+// The log's line is the whole report of a preview that cannot be saved: no second line says it again.
+TEST_F(CommandLineRunTest, APreviewThatCannotBeSavedIsSaidInOneLine)
+{
+    Write(QStringLiteral("c.txt"), "preview");
+    QDir(m_Work).mkpath(QStringLiteral("out/c_previewTST.BMP"));
+    const CRun run =
+        Run("tst", {QStringLiteral("c.txt"), QStringLiteral("/destination=out"), QStringLiteral("/preview")});
+    EXPECT_EQ(run.exitCode, 1);
+    const QString preview = W(QStringLiteral("out/c_previewTST.BMP"));
+    EXPECT_EQ(run.log, Text("id_opening_file").arg(W(QStringLiteral("c.txt"))) + LF + Text("id_importing") + LF
+                           + Text("id_convertion_success") + LF
+                           + Text("id_saving_file").arg(W(QStringLiteral("out/c.TST"))) + LF
+                           + Text("id_saving_file").arg(preview) + LF
+                           + Text("id_saving_failed_because").arg(preview, QStringLiteral("Is a directory")) + LF);
+}
+
 TEST_F(CommandLineRunTest, AParameterFileThatFailsIsLoggedAndTheDefaultsConvert)
 {
     Write(QStringLiteral("a.txt"), "hello");
@@ -197,6 +213,7 @@ TEST_F(CommandLineRunTest, AParameterFileThatFailsIsLoggedAndTheDefaultsConvert)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.log, Text("id_param_loaded_failed").arg(W(QStringLiteral("broken.xml")))
                            + QStringLiteral("\nReason: it is not a well-formed XML file.") + LF
+                           + Text("id_param_defaults_used") + LF
                            + ConvertedSourceLog(W(QStringLiteral("a.txt")), {W(QStringLiteral("a.TST"))}));
     EXPECT_EQ(ReadAll(W(QStringLiteral("a.TST"))), "hello");
 }
