@@ -254,6 +254,51 @@ TEST_F(ScreenTourTest, TheMseqFormShowsEveryCaptionWholeAndAllOfItsTableFrom1024
     }
 }
 
+// The window's sizes from its start on, the last one looked at: a window started at a size, or resized (maximised)
+// after it showed at another.
+struct WindowWalk
+{
+    const char* name;
+    std::vector<QSize> sizes;
+};
+
+class MseqTableTest : public ScreenTourTest, public ::testing::WithParamInterface<WindowWalk>
+{
+};
+
+// Whatever the window's size from 800 x 600 on, the instrument table is as tall as its header, its rows and its
+// reset buttons: none is hidden under the rest of the form.
+TEST_P(MseqTableTest, TheInstrumentTableShowsItsHeaderEveryRowAndItsResetButtons)
+{
+    const std::vector<QSize>& sizes = GetParam().sizes;
+    ShowForm(sizes.front(), "Model C", "SEQ");
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        m_Window->resize(sizes.at(i));
+        Settle();
+    }
+    auto* table = Tabs().mpConverterPanel->GetParameterView()->findChild<Table*>();
+    ASSERT_NE(table, nullptr);
+    auto* area = qobject_cast<QScrollArea*>(table->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(RowsOutOfSight(table, area->viewport()), QStringList());
+    // Nor is it taller than its rows need, which would pull them apart.
+    EXPECT_EQ(table->height(), area->viewport()->height());
+    // When the whole form fits, every row is in sight without scrolling.
+    QScrollArea* form = FormArea(Tabs().mpConverterPanel);
+    if (form->verticalScrollBar()->maximum() == 0) {
+        EXPECT_EQ(RowsOutOfSight(table, form->viewport()), QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, MseqTableTest,
+    ::testing::Values(WindowWalk{"Small", {{800, 600}}}, WindowWalk{"Medium", {{1024, 768}}},
+                      WindowWalk{"Wide", {{1280, 881}}}, WindowWalk{"Tall", {{800, 1175}}},
+                      WindowWalk{"Taller", {{800, 1370}}}, WindowWalk{"StartedLarge", {{1260, 850}}},
+                      WindowWalk{"Maximised", {{800, 600}, {1260, 850}}},
+                      WindowWalk{"Restored", {{1260, 850}, {800, 600}}}),
+    [](const ::testing::TestParamInfo<WindowWalk>& info) { return std::string(info.param.name); });
+
 TEST_F(ScreenTourTest, TabLeadsThroughTheFormScrollingOnlyAsFarAsTheFieldNeeds)
 {
     for (const QSize& size : {SMALL, MEDIUM}) {
