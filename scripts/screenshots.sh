@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of the window that README.md and docs/ show, again: builds if needed, then runs the window's
 # screen tour on a virtual display with the window at 1024 x 700 and keeps its views in docs/images as small
-# 8-bit PNGs.
+# 8-bit PNGs. The tour shows the fixed folder /tmp/orvane-tour, so a second run writes the same bytes.
 #   scripts/screenshots.sh [WIDTHxHEIGHT]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

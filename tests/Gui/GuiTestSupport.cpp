@@ -3,11 +3,14 @@
 #include "Gui/Panels/CConverterPanel.h"
 #include "Gui/Panels/CDestinationSelectorPanel.h"
 #include "Gui/Panels/CSmsBuilderPanel.h"
+#include "Gui/Parameters/ParameterTable.h"
 #include "Gui/Window/CGuiServices.h"
 #include "Gui/Window/COrvTabview.h"
 #include "Text/CLanguageResources.h"
 #include <QDir>
 #include <QFile>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -181,4 +184,27 @@ void ExpectParameterSaves(CGuiPrompt& prompt, const QString& folder, const QList
         QFile result(written);
         EXPECT_EQ(result.open(QIODevice::ReadOnly) && result.readAll().contains(marker), c.saved);
     }
+}
+
+QStringList RowsOutOfSight(const Table* table, const QWidget* viewport)
+{
+    QStringList cut;
+    auto* grid = qobject_cast<QGridLayout*>(table->layout());
+    for (QWidget* child : table->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(table))
+            continue;
+        const int top = child->mapTo(viewport, QPoint(0, 0)).y();
+        if (top >= 0 && top + child->height() <= viewport->height())
+            continue;
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        if (grid && grid->indexOf(child) >= 0)
+            grid->getItemPosition(grid->indexOf(child), &row, &column, &rowSpan, &columnSpan);
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(child))
+            text = label->text();
+        else if (auto* button = qobject_cast<QPushButton*>(child))
+            text = button->text();
+        cut.append(QStringLiteral("%1: %2").arg(row).arg(text));
+    }
+    return cut;
 }

@@ -96,3 +96,9 @@ struct ParameterSaveCase
 // the final name exists, and a written set holds marker.
 void ExpectParameterSaves(CGuiPrompt& prompt, const QString& folder, const QList<ParameterSaveCase>& cases,
                           const std::function<void()>& save, const char* className, const char* marker);
+
+class Table;
+
+// The cells, captions and reset buttons of the parameter table that the viewport (of a scroll area the table is
+// in) does not show whole from top to bottom, as "grid row: text"; empty when every row is in sight.
+QStringList RowsOutOfSight(const Table* table, const QWidget* viewport);

@@ -1,4 +1,5 @@
 // The parameter view and its table: the form built from a parameter file, and every edit path back into the set.
+#include "GuiTestSupport.h"
 #include "Gui/Parameters/CParameterScrollArea.h"
 #include "Gui/Parameters/CParameterView.h"
 #include "Gui/Parameters/ParameterTable.h"
@@ -576,6 +577,35 @@ TEST_F(ParameterViewTest, TheWheelOverATablesSidewaysBarScrollsTheForm)
                          Qt::NoScrollPhase, false);
     QApplication::sendEvent(table, &sideways);
     EXPECT_GT(table->value(), 0);
+}
+
+// At every width of the form, with the form's own scroll bar and without, the MSEQ instrument table is as tall
+// as its header, its rows and its reset buttons, wrapped captions included, and no taller.
+TEST_F(ParameterViewTest, ATableShowsEveryRowAtEveryWidthOfTheForm)
+{
+    CParameterScrollArea area(nullptr);
+    m_Set = std::make_unique<CParameters>();
+    ASSERT_TRUE(m_Set->Load(QStringLiteral(ORV_SOURCE_DIR "/data/app/Plugins/Parameters/MSEQParameters.xml")));
+    area.ShowParameters(m_Set.get());
+    area.show();
+    auto* table = area.widget()->findChild<Table*>();
+    ASSERT_NE(table, nullptr);
+    auto* tableArea = qobject_cast<QScrollArea*>(table->parentWidget()->parentWidget());
+    ASSERT_NE(tableArea, nullptr);
+    QSet<bool> bars;
+    for (const int height : {300, 3000}) {
+        for (int width = 240; width <= 1000; width += 20) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2").arg(width).arg(height).toStdString());
+            area.resize(width, height);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(RowsOutOfSight(table, tableArea->viewport()), QStringList());
+            EXPECT_EQ(table->height(), tableArea->viewport()->height());
+            bars.insert(tableArea->horizontalScrollBar()->isVisible());
+        }
+    }
+    // Both with the table's sideways bar and without it.
+    EXPECT_EQ(bars.size(), 2);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // scrolling, every batch row shows its parameter file field, and file names get their room before the date.
 // With ORV_SCREENSHOTS set to a folder, each view is kept there as a picture (the smoke test does so on the
 // virtual display, scripts/screenshots.sh for the documentation); ORV_SCREENSHOT_SIZE ("1024x700") names the
-// window's size in those pictures, 800 x 600 by default, and every view is then checked at that size too.
+// window's size in those pictures, 800 x 600 by default, and every view is then checked at that size too. While
+// pictures are kept, the tour's sources and destination are /tmp/orvane-tour, made afresh with fixed file times,
+// so that a second run takes the same pictures byte for byte, on any machine.
 #include "Documents/CDocumentAbstract.h"
 #include "Documents/CDocumentAnimation.h"
 #include "Gui/Browsing/CFileSelectorControl.h"
@@ -32,10 +34,14 @@
 #include "Text/CLanguageResources.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -46,6 +52,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,21 +112,69 @@ QList<QSize> Sizes(const QSize& first = SMALL)
     return sizes;
 }
 
+// The folder the pictures are kept in; empty when the run keeps none.
+QString PictureFolder()
+{
+    return QFile::decodeName(qgetenv("ORV_SCREENSHOTS"));
+}
+
+// The tour's folder while pictures are kept: the same path on every machine and in every run, so that the
+// pictures come out the same. Runs that keep pictures (the smoke test, scripts/screenshots.sh, in other
+// checkouts too) take turns at it; runs that keep none use their own scratch folder and run side by side.
+const QString PICTURED_FOLDER = QStringLiteral("/tmp/orvane-tour");
+// The time the tour's files and folder show in the lists: a local time, as the lists show.
+const QDateTime TOUR_FILE_TIME(QDate(2024, 3, 1), QTime(9, 30));
+
+// Gives the file or folder the tour's file time.
+bool SetTourFileTime(const QString& path)
+{
+    const timespec time{time_t(TOUR_FILE_TIME.toSecsSinceEpoch()), 0};
+    const timespec times[2] = {time, time};
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
 class ScreenTourTest : public AppFolderWindowTest
 {
 protected:
     void SetUp() override
     {
         EngineTest::SetUp();
+        m_Tour = In("tour");
+        if (!PictureFolder().isEmpty()) {
+            m_Tour = PICTURED_FOLDER;
+            // Held as long as its run lives, however slow; a run that died leaves it free.
+            m_TourLock.setStaleLockTime(0);
+            ASSERT_TRUE(m_TourLock.tryLock(60 * 1000)) << "the tour's folder stays taken";
+            ASSERT_FALSE(QFileInfo(m_Tour).isSymLink());
+        }
+        ASSERT_TRUE(QDir(m_Tour).removeRecursively() && QDir().mkpath(Tour("media")))
+            << "the tour cannot make " << m_Tour.toStdString() << " afresh";
+        for (const char* name : {"morning.mid", "greeting.ecd", "postcard.ecd", "logo.png", "hello.wav"}) {
+            const QString path = Tour("media/") + QString::fromLatin1(name);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ORV_SOURCE_DIR "/examples/") + QString::fromLatin1(name), path));
+            ASSERT_TRUE(SetTourFileTime(path));
+        }
+        ASSERT_TRUE(SetTourFileTime(Tour("media")));
         StartWindow(ORV_APP_DIR);
         m_Window->LoadSettings(In(QStringLiteral("none.xml")));
-        for (const char* name : {"morning.mid", "greeting.ecd", "postcard.ecd", "logo.png", "hello.wav"})
-            Write(QStringLiteral("media/") + QString::fromLatin1(name),
-                  ReadAll(QStringLiteral(ORV_SOURCE_DIR "/examples/") + QString::fromLatin1(name)));
-        Tabs().mpMediaSelectorPanel->SetCurrentPath(In(QStringLiteral("media")));
-        Tabs().mpSmsSelectorPanel->SetCurrentFolder(In(QStringLiteral("media")));
-        Tabs().mpBatchSelectorPanel->SetCurrentFolder(In(QStringLiteral("media")));
+        // Every tab takes its sources from the tour's media and writes into the tour's folder, away from the run's
+        // log.
+        Tabs().mpMediaSelectorPanel->SetCurrentPath(Tour("media"));
+        Tabs().mpSmsSelectorPanel->SetCurrentFolder(Tour("media"));
+        Tabs().mpBatchSelectorPanel->SetCurrentFolder(Tour("media"));
+        for (CDestinationSelectorPanel* out :
+             {Tabs().mpMediaDestinationPanel, Tabs().mpSmsDestinationPanel, Tabs().mpBatchDestinationPanel})
+            out->SetOutputFolder(m_Tour);
     }
+    void TearDown() override
+    {
+        AppFolderWindowTest::TearDown();
+        if (m_TourLock.isLocked()) {
+            QDir(m_Tour).removeRecursively();
+            m_TourLock.unlock();
+        }
+    }
+    QString Tour(const char* relative) const { return m_Tour + QLatin1Char('/') + QString::fromLatin1(relative); }
     void Show(const QSize& size)
     {
         m_Window->resize(size);
@@ -133,11 +189,10 @@ protected:
     // Keeps a picture of the widget when the run asks for pictures.
     static void Keep(QWidget* widget, const char* name)
     {
-        const QByteArray folder = qgetenv("ORV_SCREENSHOTS");
-        if (folder.isEmpty())
+        if (PictureFolder().isEmpty())
             return;
         Settle();
-        widget->grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QString::fromLatin1(name));
+        widget->grab().save(PictureFolder() + QLatin1Char('/') + QString::fromLatin1(name));
     }
     static int IndexStarting(QComboBox* combo, const char* start)
     {
@@ -176,7 +231,7 @@ protected:
         }
         ASSERT_GE(mseq, 0) << names.join(QLatin1Char(',')).toStdString();
         Choose(converters, mseq);
-        const CLocalFileInfo song(In(QStringLiteral("media/morning.mid")));
+        const CLocalFileInfo song(Tour("media/morning.mid"));
         Tabs().mpMediaSelectorPanel->UpdatePanel(&song);
         Settle();
     }
@@ -203,6 +258,9 @@ protected:
     {
         return panel->findChild<QScrollArea*>(QStringLiteral("QScrollView"));
     }
+
+    QString m_Tour;
+    QLockFile m_TourLock{PICTURED_FOLDER + QStringLiteral(".lock")};
 };
 
 TEST_F(ScreenTourTest, TheMelodyFormShowsItsCaptionsAndUnitsWholeWithoutSidewaysScrolling)
@@ -253,6 +311,51 @@ TEST_F(ScreenTourTest, TheMseqFormShowsEveryCaptionWholeAndAllOfItsTableFrom1024
         }
     }
 }
+
+// The window's sizes from its start on, the last one looked at: a window started at a size, or resized (maximised)
+// after it showed at another.
+struct WindowWalk
+{
+    const char* name;
+    std::vector<QSize> sizes;
+};
+
+class MseqTableTest : public ScreenTourTest, public ::testing::WithParamInterface<WindowWalk>
+{
+};
+
+// Whatever the window's size from 800 x 600 on, the instrument table is as tall as its header, its rows and its
+// reset buttons: none is hidden under the rest of the form.
+TEST_P(MseqTableTest, TheInstrumentTableShowsItsHeaderEveryRowAndItsResetButtons)
+{
+    const std::vector<QSize>& sizes = GetParam().sizes;
+    ShowForm(sizes.front(), "Model C", "SEQ");
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        m_Window->resize(sizes.at(i));
+        Settle();
+    }
+    auto* table = Tabs().mpConverterPanel->GetParameterView()->findChild<Table*>();
+    ASSERT_NE(table, nullptr);
+    auto* area = qobject_cast<QScrollArea*>(table->parentWidget()->parentWidget());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(RowsOutOfSight(table, area->viewport()), QStringList());
+    // Nor is it taller than its rows need, which would pull them apart.
+    EXPECT_EQ(table->height(), area->viewport()->height());
+    // When the whole form fits, every row is in sight without scrolling.
+    QScrollArea* form = FormArea(Tabs().mpConverterPanel);
+    if (form->verticalScrollBar()->maximum() == 0) {
+        EXPECT_EQ(RowsOutOfSight(table, form->viewport()), QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, MseqTableTest,
+    ::testing::Values(WindowWalk{"Small", {{800, 600}}}, WindowWalk{"Medium", {{1024, 768}}},
+                      WindowWalk{"Wide", {{1280, 881}}}, WindowWalk{"Tall", {{800, 1175}}},
+                      WindowWalk{"Taller", {{800, 1370}}}, WindowWalk{"StartedLarge", {{1260, 850}}},
+                      WindowWalk{"Maximised", {{800, 600}, {1260, 850}}},
+                      WindowWalk{"Restored", {{1260, 850}, {800, 600}}}),
+    [](const ::testing::TestParamInfo<WindowWalk>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTourTest, TabLeadsThroughTheFormScrollingOnlyAsFarAsTheFieldNeeds)
 {

@@ -8,7 +8,9 @@ CSidewaysScrollArea::CSidewaysScrollArea(QWidget* content, QWidget* parent) : QS
     setWidgetResizable(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A preferred height, not a fixed one: a fixed height would be the one at the widget's own width, and the
+    // layout could not give the area the taller one that a narrower width needs.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setWidget(content);
     // The wheel turned down over the bar scrolls the form, as it does over the table's fields, rather than the
     // table sideways away from its names.
@@ -18,31 +20,39 @@ CSidewaysScrollArea::CSidewaysScrollArea(QWidget* content, QWidget* parent) : QS
     content->setAutoFillBackground(false);
 }
 
-bool CSidewaysScrollArea::NeedsBar() const
-{
-    return widget() && widget()->minimumSizeHint().width() > width() - 2 * frameWidth();
-}
-
 QSize CSidewaysScrollArea::sizeHint() const
 {
     if (!widget())
         return QScrollArea::sizeHint();
-    const int bar = mBarShown ? horizontalScrollBar()->sizeHint().height() : 0;
-    return QSize(widget()->sizeHint().width(), widget()->sizeHint().height() + bar) + QSize(2, 2) * frameWidth();
+    const int width = widget()->sizeHint().width() + 2 * frameWidth();
+    return QSize(width, heightForWidth(width));
 }
 
 QSize CSidewaysScrollArea::minimumSizeHint() const
 {
-    // Any width: the area scrolls. Its height is what it shows.
+    // Any width: the area scrolls. The height at the widget's own width; the form's layout asks heightForWidth for
+    // the one at the width it gives.
     return QSize(0, sizeHint().height());
 }
 
-void CSidewaysScrollArea::resizeEvent(QResizeEvent* event)
+bool CSidewaysScrollArea::hasHeightForWidth() const
 {
-    QScrollArea::resizeEvent(event);
-    const bool needed = NeedsBar();
-    if (needed != mBarShown) {
-        mBarShown = needed;
-        updateGeometry();
-    }
+    return widget() != nullptr;
+}
+
+int CSidewaysScrollArea::heightForWidth(int width) const
+{
+    if (!widget())
+        return QScrollArea::heightForWidth(width);
+    // The widget gets the room the area has, or its least width and the bar when the room is narrower: the
+    // scroll area sizes a resizable widget so.
+    const int room = width - 2 * frameWidth();
+    const int least = widget()->minimumSizeHint().expandedTo(widget()->minimumSize()).width();
+    const int shown = std::max(room, least);
+    int height = widget()->hasHeightForWidth() ? widget()->heightForWidth(shown) : -1;
+    if (height < 0)
+        height = widget()->sizeHint().height();
+    if (room < least)
+        height += horizontalScrollBar()->sizeHint().height();
+    return height + 2 * frameWidth();
 }

@@ -2,8 +2,9 @@
 #include <QScrollArea>
 
 // Holds a widget that may be wider than the form around it (a table of parameter vectors): it scrolls sideways
-// on its own, as tall as the widget plus the scroll bar while the bar shows, so that the rest of the form keeps
-// to the form's width and its labels read whole.
+// on its own, so that the rest of the form keeps to the form's width and its labels read whole. Its height
+// follows its width: the widget's height at the width it gets there (wrapped captions make a narrow table
+// taller), plus the scroll bar while the bar shows, so that every row of the widget is in sight.
 class CSidewaysScrollArea : public QScrollArea
 {
 public:
@@ -11,13 +12,6 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    // Whether the content is wider than the room the area has.
-    bool NeedsBar() const;
-
-    bool mBarShown = false;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 };
