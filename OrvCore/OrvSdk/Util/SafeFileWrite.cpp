@@ -153,10 +153,7 @@ int KeptCopyOf(const QByteArray& path, QString& reason)
 // A descriptor of the regular file at path, which keeps its bytes once the name goes; -1 with the reason.
 int KeptOpen(const QByteArray& path, QString& reason)
 {
-    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int kept = ::open(path.constData(), flags);
-    if (kept < 0 && errno == EMFILE && NewFileInFolder::RaiseDescriptorLimit())
-        kept = ::open(path.constData(), flags);
+    const int kept = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (kept < 0)
         reason = SystemReason(errno);
     return kept;
@@ -220,6 +217,9 @@ struct CWrittenFilesNotes
             entry.kind = CEntry::KEPT_LINK;
             entry.linkText = QByteArray(text, qsizetype(length));
         } else if (S_ISREG(old.st_mode)) {
+            // Each file kept holds a descriptor until the record ends, which the opens of later writes must not run
+            // short of: a soft limit below the hard one goes before the first is kept.
+            NewFileInFolder::RaiseDescriptorLimit();
             entry.kept = how == CHANGE_IN_PLACE ? KeptCopyOf(path, reason) : KeptOpen(path, reason);
             if (entry.kept < 0)
                 return false;
