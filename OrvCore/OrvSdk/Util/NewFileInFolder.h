@@ -15,13 +15,15 @@ constexpr int kNameSize = 4096;
 // A new file being made in a folder.
 struct CFile
 {
-    int fd = -1;              // open for reading and writing
+    int fd = -1;               // open for reading and writing
     char name[kNameSize] = {}; // a named one's name; empty for an unnamed one, or once it is in place
-    char link[32] = {};        // /proc/self/fd/N of an unnamed one
+    char link[32] = {};        // /proc/self/fd/N; empty where no /proc reaches the descriptor
+    bool unnamed = false;
 
-    bool IsUnnamed() const { return link[0] != '\0'; }
-    // Where a writer can open the file.
-    const char* Path() const { return IsUnnamed() ? link : name; }
+    bool IsUnnamed() const { return unnamed; }
+    // Where a writer opens the file: through its descriptor, never by a name that another process could have
+    // turned into a link meanwhile. Empty where the descriptor cannot be reached so.
+    const char* Path() const { return link; }
     // Closes it; a named one not yet in place goes.
     void Discard();
 };
@@ -31,8 +33,8 @@ struct CFile
 bool Create(const char* folder, CFile& file);
 
 // Gives the whole file the name target, replacing what target names: an unnamed file is linked there, through a
-// fresh marked name renamed over target when the name is taken; a named one is renamed. False with errno set; the
-// file is then as it was. The file stays open.
+// fresh marked name renamed over target when the name is taken; a named one is renamed, only while its marked name
+// still holds it. False with errno set; the file is then as it was. The file stays open.
 bool PutInPlace(CFile& file, const char* target);
 
 // Writes the name "<folder>/.orv-<mark>-XXXXXX.part" of a marked file of this process with its last six letters

@@ -280,6 +280,7 @@ struct CWrittenFilesNotes
         if (::fstat(entry.kept, &kept) == 0 && kept.st_nlink > 0) {
             NewFileInFolder::CFile same;
             std::snprintf(same.link, sizeof same.link, "/proc/self/fd/%d", entry.kept);
+            same.unnamed = true;
             if (NewFileInFolder::PutInPlace(same, entry.path.constData())) {
                 now = kept;
                 return 0;
@@ -408,6 +409,10 @@ bool WriteFileSafely(const QString& path, const std::function<bool(const QString
         return fail(SystemReason(errno));
     temporary.Record();
     held.reset();
+    // A marked name could be made a link by another process before the writer opens it: the writer opens the
+    // file through its descriptor alone.
+    if (file.Path()[0] == '\0')
+        return fail(SystemReason(EOPNOTSUPP));
 
     errno = 0;
     bool written = write(QFile::decodeName(file.Path()));

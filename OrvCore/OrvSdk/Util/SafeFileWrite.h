@@ -12,8 +12,9 @@
 class QFileDevice;
 class QImage;
 
-// Lets write fill a new file in the target's folder (it receives a path that opens that file: /proc/self/fd/N of an
-// unnamed file, or a marked temporary name where the file system has no unnamed files), then gives it the name path,
+// Lets write fill a new file in the target's folder (it receives a path that opens that file through its descriptor,
+// /proc/self/fd/N, also where the file system has no unnamed files and the file has a marked temporary name, so no
+// link put under that name is ever followed; without /proc nothing is written), then gives it the name path,
 // replacing any file of that name. A path that is a symbolic link is written through to the file it names, and a
 // replaced file keeps its permission bits. False when write fails or the file cannot be created or put in place; the
 // new file then goes, an existing file at path is left as it was, and reason (when given) says why in the system's
