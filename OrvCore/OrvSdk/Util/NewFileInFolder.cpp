@@ -284,6 +284,32 @@ bool Create(const char* folder, CFile& file)
     return true;
 }
 
+bool MakeUnderFreshName(const char* folder, char (&name)[kNameSize], int (*make)(const char* name, const void* context),
+                        const void* context)
+{
+    if (!MarkedName(folder, name)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        FillLetters(name);
+        if (make(name, context) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name[0] = '\0';
+    return false;
+}
+
+bool LinkUnderFreshName(const char* from, const char* folder, char (&name)[kNameSize])
+{
+    const auto link = [](const char* fresh, const void* file) {
+        return ::linkat(AT_FDCWD, static_cast<const char*>(file), AT_FDCWD, fresh, AT_SYMLINK_FOLLOW);
+    };
+    return MakeUnderFreshName(folder, name, link, from);
+}
+
 bool PutInPlace(CFile& file, const char* target)
 {
     if (!file.unnamed) {
@@ -312,18 +338,7 @@ bool PutInPlace(CFile& file, const char* target)
     char folder[kNameSize];
     FolderOf(target, folder);
     char fresh[kNameSize];
-    if (!MarkedName(folder, fresh)) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    bool linked = false;
-    for (int attempt = 0; !linked && attempt < 100; ++attempt) {
-        FillLetters(fresh);
-        linked = ::linkat(AT_FDCWD, file.link, AT_FDCWD, fresh, AT_SYMLINK_FOLLOW) == 0;
-        if (!linked && errno != EEXIST)
-            return false;
-    }
-    if (!linked)
+    if (!LinkUnderFreshName(file.link, folder, fresh))
         return false;
     if (std::rename(fresh, target) != 0) {
         const int error = errno;

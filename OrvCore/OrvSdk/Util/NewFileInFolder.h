@@ -37,6 +37,16 @@ bool Create(const char* folder, CFile& file);
 // still holds it. False with errno set; the file is then as it was. The file stays open.
 bool PutInPlace(CFile& file, const char* target);
 
+// Makes something under a fresh marked name of this process in folder: make(name, context) is called with the name
+// (its six letters chosen anew each time) until it succeeds or fails otherwise than with EEXIST. False with errno
+// set; name then holds nothing of it.
+bool MakeUnderFreshName(const char* folder, char (&name)[kNameSize], int (*make)(const char* name, const void* context),
+                        const void* context);
+
+// Links the file that from reaches (/proc/self/fd/N of an open file) under a fresh marked name of folder (name).
+// False with errno set.
+bool LinkUnderFreshName(const char* from, const char* folder, char (&name)[kNameSize]);
+
 // Writes the name "<folder>/.orv-<mark>-XXXXXX.part" of a marked file of this process with its last six letters
 // still to choose (as mkstemps takes it). False when it would not fit.
 bool MarkedName(const char* folder, char (&name)[kNameSize]);
