@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
@@ -461,6 +463,75 @@ TEST_F(CommandLineFaultTest, RunsAtOnceFromOneFolderEachKeepTheirWholeLog)
         logs.sort();
         expected.sort();
         EXPECT_EQ(logs, expected) << count;
+    }
+}
+
+// An e-card of over a hundred EMS messages written over as many older ones keeps an open descriptor of each older
+// file until the source ends: under a soft limit of 64 descriptors with a hard one far above, every message is
+// saved; with no room above the soft limit, the saves that find none fail with their reason, and every file holds
+// its older bytes or its new ones, whole.
+TEST_F(CommandLineFaultTest, TheOlderFilesARunKeepsNeverFailASave)
+{
+    const auto card = [](const char* word) {
+        QByteArray text;
+        for (int i = 0; i < 400; ++i)
+            text += "Message " + QByteArray::number(i) + " says " + word + " to everyone here. ";
+        return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ECARD>" + text + "</ECARD>";
+    };
+    const auto contents = [this](const char* folder) {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : Files(folder))
+            files[name] = ReadBytes(W(Word(folder) + QLatin1Char('/') + name));
+        return files;
+    };
+    const auto run = [this](const char* destination) {
+        return Run(Words("/profile=Model A", "/converter=ems_sms", destination, "/logfile=run.log", "card.ecd"));
+    };
+    for (const char* folder : {"old", "new"})
+        QDir(m_Work).mkdir(Word(folder));
+    Write("card.ecd", card("hello"));
+    ASSERT_EQ(run("/destination=old").exitCode, 0) << qPrintable(Log());
+    const QMap<QString, QByteArray> older = contents("old");
+    Write("card.ecd", card("howdy"));
+    ASSERT_EQ(run("/destination=new").exitCode, 0) << qPrintable(Log());
+    const QMap<QString, QByteArray> newer = contents("new");
+    ASSERT_GE(newer.size(), 100);
+    ASSERT_EQ(older.keys(), newer.keys());
+
+    struct rlimit now;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &now), 0);
+    for (const rlim_t hard : {std::min<rlim_t>(4096, now.rlim_max), rlim_t(64)}) {
+        SCOPED_TRACE(hard);
+        QDir(W("out")).removeRecursively();
+        for (auto file = older.constBegin(); file != older.constEnd(); ++file)
+            Write(QStringLiteral("out/") + file.key(), file.value());
+        m_ChildSetup = [hard] {
+            const struct rlimit limit = {64, hard};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        };
+        const CRun limited = run("/destination=out");
+        m_ChildSetup = nullptr;
+        int kept = 0;
+        for (auto file = older.constBegin(); file != older.constEnd(); ++file) {
+            const QString path = W(QStringLiteral("out/") + file.key());
+            const QByteArray bytes = ReadBytes(path);
+            if (bytes == newer.value(file.key()))
+                continue;
+            EXPECT_EQ(bytes, file.value()) << qPrintable(file.key());
+            EXPECT_TRUE(Log().contains(QStringLiteral("Saving %1 failed: Too many open files.\n").arg(path)))
+                << qPrintable(file.key());
+            ++kept;
+        }
+        EXPECT_EQ(Files("out"), older.keys());
+        if (hard > 64) {
+            EXPECT_EQ(limited.exitCode, 0) << qPrintable(Log());
+            EXPECT_EQ(kept, 0);
+        } else {
+            EXPECT_EQ(limited.exitCode, 1) << qPrintable(Log());
+            EXPECT_GT(kept, 0);
+            EXPECT_LT(kept, older.size());
+            EXPECT_EQ(Log().count(QStringLiteral("failed")), kept) << qPrintable(Log());
+        }
     }
 }
 

@@ -27,3 +27,11 @@ std::optional<FileIdentity> FileIdentity::OfOpenFile(int fd)
         return std::nullopt;
     return IdentityOf(info);
 }
+
+std::optional<FileIdentity> FileIdentity::OfEntry(const char* path)
+{
+    struct stat info;
+    if (::lstat(path, &info) != 0)
+        return std::nullopt;
+    return IdentityOf(info);
+}

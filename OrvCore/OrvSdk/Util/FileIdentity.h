@@ -17,4 +17,6 @@ struct FileIdentity
     static std::optional<FileIdentity> Of(const QString& path);
     // The identity of an open file.
     static std::optional<FileIdentity> OfOpenFile(int fd);
+    // The identity of what the name itself holds (a link is not followed), from an encoded path; allocates nothing.
+    static std::optional<FileIdentity> OfEntry(const char* path);
 };

@@ -161,6 +161,18 @@ bool ParseDecimal(const char*& at, unsigned long long& value)
     return at != begin && *at++ == '-';
 }
 
+// Fills link with /proc/self/fd/N, through which fd's file is opened whatever its name holds; empty (and false)
+// where no /proc reaches it.
+bool ReachThrough(int fd, char (&link)[32])
+{
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    struct stat through;
+    if (::stat(link, &through) == 0)
+        return true;
+    link[0] = '\0';
+    return false;
+}
+
 } // namespace
 
 void FolderOf(const char* path, char (&folder)[kNameSize])
@@ -220,6 +232,7 @@ void CFile::Discard()
         ::unlink(name);
     name[0] = '\0';
     link[0] = '\0';
+    unnamed = false;
 }
 
 bool MarkedName(const char* folder, char (&name)[kNameSize])
@@ -239,19 +252,18 @@ bool Create(const char* folder, CFile& file)
     file.fd = -1;
     file.name[0] = '\0';
     file.link[0] = '\0';
+    file.unnamed = false;
     int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EMFILE && RaiseDescriptorLimit())
         fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        std::snprintf(file.link, sizeof file.link, "/proc/self/fd/%d", fd);
-        struct stat through;
-        if (::stat(file.link, &through) == 0) {
+        if (ReachThrough(fd, file.link)) {
             file.fd = fd;
+            file.unnamed = true;
             return true;
         }
         // No /proc to reach it by: a named file serves.
         ::close(fd);
-        file.link[0] = '\0';
     } else if (!HasNoUnnamedFiles(errno)) {
         return false;
     }
@@ -268,14 +280,49 @@ bool Create(const char* folder, CFile& file)
     }
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     file.fd = fd;
+    ReachThrough(fd, file.link);
     return true;
+}
+
+bool MakeUnderFreshName(const char* folder, char (&name)[kNameSize], int (*make)(const char* name, const void* context),
+                        const void* context)
+{
+    if (!MarkedName(folder, name)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        FillLetters(name);
+        if (make(name, context) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name[0] = '\0';
+    return false;
+}
+
+bool LinkUnderFreshName(const char* from, const char* folder, char (&name)[kNameSize])
+{
+    const auto link = [](const char* fresh, const void* file) {
+        return ::linkat(AT_FDCWD, static_cast<const char*>(file), AT_FDCWD, fresh, AT_SYMLINK_FOLLOW);
+    };
+    return MakeUnderFreshName(folder, name, link, from);
 }
 
 bool PutInPlace(CFile& file, const char* target)
 {
-    if (!file.IsUnnamed()) {
+    if (!file.unnamed) {
         if (file.name[0] == '\0') {
             errno = EINVAL;
+            return false;
+        }
+        // Only the file itself takes the name: whatever another process may have put under its marked name meanwhile
+        // never does.
+        struct stat named, own;
+        if (::lstat(file.name, &named) != 0 || ::fstat(file.fd, &own) != 0 || named.st_dev != own.st_dev
+            || named.st_ino != own.st_ino) {
+            errno = ENOENT;
             return false;
         }
         if (std::rename(file.name, target) != 0)
@@ -291,18 +338,7 @@ bool PutInPlace(CFile& file, const char* target)
     char folder[kNameSize];
     FolderOf(target, folder);
     char fresh[kNameSize];
-    if (!MarkedName(folder, fresh)) {
-        errno = ENAMETOOLONG;
-        return false;
-    }
-    bool linked = false;
-    for (int attempt = 0; !linked && attempt < 100; ++attempt) {
-        FillLetters(fresh);
-        linked = ::linkat(AT_FDCWD, file.link, AT_FDCWD, fresh, AT_SYMLINK_FOLLOW) == 0;
-        if (!linked && errno != EEXIST)
-            return false;
-    }
-    if (!linked)
+    if (!LinkUnderFreshName(file.link, folder, fresh))
         return false;
     if (std::rename(fresh, target) != 0) {
         const int error = errno;

@@ -15,13 +15,15 @@ constexpr int kNameSize = 4096;
 // A new file being made in a folder.
 struct CFile
 {
-    int fd = -1;              // open for reading and writing
+    int fd = -1;               // open for reading and writing
     char name[kNameSize] = {}; // a named one's name; empty for an unnamed one, or once it is in place
-    char link[32] = {};        // /proc/self/fd/N of an unnamed one
+    char link[32] = {};        // /proc/self/fd/N; empty where no /proc reaches the descriptor
+    bool unnamed = false;
 
-    bool IsUnnamed() const { return link[0] != '\0'; }
-    // Where a writer can open the file.
-    const char* Path() const { return IsUnnamed() ? link : name; }
+    bool IsUnnamed() const { return unnamed; }
+    // Where a writer opens the file: through its descriptor, never by a name that another process could have
+    // turned into a link meanwhile. Empty where the descriptor cannot be reached so.
+    const char* Path() const { return link; }
     // Closes it; a named one not yet in place goes.
     void Discard();
 };
@@ -31,9 +33,19 @@ struct CFile
 bool Create(const char* folder, CFile& file);
 
 // Gives the whole file the name target, replacing what target names: an unnamed file is linked there, through a
-// fresh marked name renamed over target when the name is taken; a named one is renamed. False with errno set; the
-// file is then as it was. The file stays open.
+// fresh marked name renamed over target when the name is taken; a named one is renamed, only while its marked name
+// still holds it. False with errno set; the file is then as it was. The file stays open.
 bool PutInPlace(CFile& file, const char* target);
+
+// Makes something under a fresh marked name of this process in folder: make(name, context) is called with the name
+// (its six letters chosen anew each time) until it succeeds or fails otherwise than with EEXIST. False with errno
+// set; name then holds nothing of it.
+bool MakeUnderFreshName(const char* folder, char (&name)[kNameSize], int (*make)(const char* name, const void* context),
+                        const void* context);
+
+// Links the file that from reaches (/proc/self/fd/N of an open file) under a fresh marked name of folder (name).
+// False with errno set.
+bool LinkUnderFreshName(const char* from, const char* folder, char (&name)[kNameSize]);
 
 // Writes the name "<folder>/.orv-<mark>-XXXXXX.part" of a marked file of this process with its last six letters
 // still to choose (as mkstemps takes it). False when it would not fit.

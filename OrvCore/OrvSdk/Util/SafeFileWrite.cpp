@@ -1,5 +1,7 @@
 #include "SafeFileWrite.h"
+#include "Util/FileIdentity.h"
 #include "Util/NewFileInFolder.h"
+#include "Util/PutBackInPlace.h"
 #include "Util/StopSignals.h"
 #include <QBuffer>
 #include <QDir>
@@ -153,10 +155,7 @@ int KeptCopyOf(const QByteArray& path, QString& reason)
 // A descriptor of the regular file at path, which keeps its bytes once the name goes; -1 with the reason.
 int KeptOpen(const QByteArray& path, QString& reason)
 {
-    const int flags = O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int kept = ::open(path.constData(), flags);
-    if (kept < 0 && errno == EMFILE && NewFileInFolder::RaiseDescriptorLimit())
-        kept = ::open(path.constData(), flags);
+    const int kept = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (kept < 0)
         reason = SystemReason(errno);
     return kept;
@@ -198,9 +197,8 @@ struct CWrittenFilesNotes
 
     static void SetLeft(CEntry& entry, const struct stat* now)
     {
-        entry.leftFile = now != nullptr;
-        entry.leftDevice = now ? (unsigned long long)now->st_dev : 0;
-        entry.leftInode = now ? (unsigned long long)now->st_ino : 0;
+        entry.left = now ? std::optional<FileIdentity>(FileIdentity{uint64_t(now->st_dev), uint64_t(now->st_ino)})
+                         : std::nullopt;
     }
 
     // Keeps what path holds before it changes how. False with the reason when it cannot be kept.
@@ -220,6 +218,9 @@ struct CWrittenFilesNotes
             entry.kind = CEntry::KEPT_LINK;
             entry.linkText = QByteArray(text, qsizetype(length));
         } else if (S_ISREG(old.st_mode)) {
+            // Each file kept holds a descriptor until the record ends, which the opens of later writes must not run
+            // short of: a soft limit below the hard one goes before the first is kept.
+            NewFileInFolder::RaiseDescriptorLimit();
             entry.kept = how == CHANGE_IN_PLACE ? KeptCopyOf(path, reason) : KeptOpen(path, reason);
             if (entry.kept < 0)
                 return false;
@@ -270,59 +271,64 @@ struct CWrittenFilesNotes
                 record->m_Entries.append(CEntry{path, QByteArray(), CEntry::CREATED_FOLDER, true});
     }
 
-    // The old bytes written into a new file with the old permission bits, through a descriptor of its own whose
-    // close is checked, and put in place over path. The system's error, or 0 with now filled (what path holds).
-    static int WriteBack(const CEntry& entry, struct stat& now)
+    // The old bytes copied whole into file, through a descriptor of its own whose close is checked (a file system
+    // may refuse the data only then), with the old permission bits. The system's error, or 0.
+    static int CopyOldBytes(const CEntry& entry, const NewFileInFolder::CFile& file)
     {
-        // A file that still has another name (a hard link of the user's) is linked back itself, so both names stay
-        // one file.
-        struct stat kept;
-        if (::fstat(entry.kept, &kept) == 0 && kept.st_nlink > 0) {
-            NewFileInFolder::CFile same;
-            std::snprintf(same.link, sizeof same.link, "/proc/self/fd/%d", entry.kept);
-            if (NewFileInFolder::PutInPlace(same, entry.path.constData())) {
-                now = kept;
-                return 0;
-            }
-        }
+        const int to = ::dup(file.fd);
+        if (to < 0)
+            return errno;
+        int error = NewFileInFolder::CopyAll(entry.kept, to) ? 0 : errno;
+        if (::close(to) != 0 && error == 0)
+            error = errno;
+        if (error == 0 && ::fchmod(file.fd, mode_t(entry.mode & 07777)) != 0)
+            error = errno;
+        return error;
+    }
+
+    // What the name is to hold again, made whole under a fresh marked name of its folder (fresh): the kept file
+    // itself where it still has another name (a hard link of the user's, so both names stay one file), else a new
+    // file with its bytes; a link or special file made again. The system's error, or 0.
+    static int MakeOld(const CEntry& entry, char (&fresh)[NewFileInFolder::kNameSize])
+    {
         char folder[NewFileInFolder::kNameSize];
         NewFileInFolder::FolderOf(entry.path.constData(), folder);
+        if (entry.kind == CEntry::KEPT_LINK) {
+            const auto symlink = [](const char* name, const void* text) {
+                return ::symlink(static_cast<const char*>(text), name);
+            };
+            return NewFileInFolder::MakeUnderFreshName(folder, fresh, symlink, entry.linkText.constData()) ? 0 : errno;
+        }
+        if (entry.kind == CEntry::KEPT_NODE) {
+            const auto node = [](const char* name, const void* made) {
+                const CEntry& old = *static_cast<const CEntry*>(made);
+                return ::mknod(name, mode_t(old.mode), dev_t(old.device));
+            };
+            return NewFileInFolder::MakeUnderFreshName(folder, fresh, node, &entry) ? 0 : errno;
+        }
+        struct stat kept;
+        if (::fstat(entry.kept, &kept) == 0 && kept.st_nlink > 0) {
+            char same[32];
+            std::snprintf(same, sizeof same, "/proc/self/fd/%d", entry.kept);
+            if (NewFileInFolder::LinkUnderFreshName(same, folder, fresh))
+                return 0;
+        }
         NewFileInFolder::CFile file;
         if (!NewFileInFolder::Create(folder, file))
             return errno;
-        const int to = ::open(file.Path(), O_WRONLY | O_CLOEXEC);
-        bool written = to >= 0 && NewFileInFolder::CopyAll(entry.kept, to);
-        int error = errno;
-        if (to >= 0 && ::close(to) != 0 && written) {
+        int error = CopyOldBytes(entry, file);
+        if (error == 0 && file.IsUnnamed() && !NewFileInFolder::LinkUnderFreshName(file.link, folder, fresh))
             error = errno;
-            written = false;
+        if (error == 0 && !file.IsUnnamed()) {
+            std::memcpy(fresh, file.name, sizeof fresh);
+            file.name[0] = '\0';
         }
-        if (written && ::fchmod(file.fd, mode_t(entry.mode & 07777)) != 0) {
-            error = errno;
-            written = false;
-        }
-        if (written && !NewFileInFolder::PutInPlace(file, entry.path.constData())) {
-            error = errno;
-            written = false;
-        }
-        if (written && ::fstat(file.fd, &now) != 0)
-            std::memset(&now, 0, sizeof now);
         file.Discard();
-        return written ? 0 : (error != 0 ? error : EIO);
+        return error;
     }
 
-    // A removed link or special file made again in place of what the name holds. The system's error, or 0.
-    static int MakeAgain(const CEntry& entry, const struct stat* held)
-    {
-        if (held && ::unlink(entry.path.constData()) != 0)
-            return errno;
-        const int made = entry.kind == CEntry::KEPT_LINK
-                             ? ::symlink(entry.linkText.constData(), entry.path.constData())
-                             : ::mknod(entry.path.constData(), mode_t(entry.mode), dev_t(entry.device));
-        return made == 0 ? 0 : errno;
-    }
-
-    // Puts entry back; allocates nothing.
+    // Puts entry back; allocates nothing. What the name holds decides only once it has changed (PutBackInPlace.h);
+    // the look before only spares the work of a name already taken.
     static void PutBack(CWrittenFiles& record, CEntry& entry)
     {
         if (entry.kind == CEntry::CREATED_FOLDER) {
@@ -331,45 +337,43 @@ struct CWrittenFilesNotes
         }
         if (!entry.changed)
             return;
-        struct stat info;
-        const struct stat* held = Now(entry.path, info);
-        const bool holdsLeft = entry.leftFile ? held && (unsigned long long)held->st_dev == entry.leftDevice
-                                                    && (unsigned long long)held->st_ino == entry.leftInode
-                                              : !held;
-        if (!holdsLeft) {
+        const std::optional<FileIdentity> held = FileIdentity::OfEntry(entry.path.constData());
+        if (held != entry.left) {
             // Another writer's file now: it stays, and is said. Nothing where nothing was is as found.
             if (entry.kind != CEntry::CREATED || held)
                 NotPutBack(entry, 0);
             return;
         }
-        int error = 0;
-        struct stat placed;
-        const struct stat* left = nullptr;
+        PutBackInPlace::COutcome outcome{PutBackInPlace::COutcome::PUT_BACK};
+        std::optional<FileIdentity> now;
         switch (entry.kind) {
         case CEntry::CREATED:
-            if (held && ::unlink(entry.path.constData()) != 0)
-                error = errno;
+            if (held)
+                outcome = PutBackInPlace::Remove(entry.path.constData(), *held);
             break;
         case CEntry::KEPT_FILE:
-            error = WriteBack(entry, placed);
-            left = &placed;
-            break;
         case CEntry::KEPT_LINK:
-        case CEntry::KEPT_NODE:
-            error = MakeAgain(entry, held);
-            left = Now(entry.path, placed);
+        case CEntry::KEPT_NODE: {
+            char fresh[NewFileInFolder::kNameSize];
+            if (const int error = MakeOld(entry, fresh)) {
+                NotPutBack(entry, error);
+                return;
+            }
+            now = FileIdentity::OfEntry(fresh);
+            outcome = PutBackInPlace::Replace(fresh, entry.path.constData(), entry.left);
             break;
+        }
         default:
             return;
         }
-        if (error != 0) {
-            NotPutBack(entry, error);
+        if (outcome.kind != PutBackInPlace::COutcome::PUT_BACK) {
+            NotPutBack(entry, outcome.kind == PutBackInPlace::COutcome::FAILED ? outcome.error : 0);
             return;
         }
         // The records around this one now find what was there before this one began.
         for (CWrittenFiles* outer = record.m_pOuter; outer; outer = outer->m_pOuter)
             if (CEntry* noted = Find(*outer, entry.path))
-                SetLeft(*noted, left);
+                noted->left = now;
     }
 
     static void NotPutBack(CEntry& entry, int error)
@@ -408,6 +412,10 @@ bool WriteFileSafely(const QString& path, const std::function<bool(const QString
         return fail(SystemReason(errno));
     temporary.Record();
     held.reset();
+    // A marked name could be made a link by another process before the writer opens it: the writer opens the
+    // file through its descriptor alone.
+    if (file.Path()[0] == '\0')
+        return fail(SystemReason(EOPNOTSUPP));
 
     errno = 0;
     bool written = write(QFile::decodeName(file.Path()));

@@ -3,17 +3,20 @@
 // a failed, stopped or killed write never leaves a half-written file under the file's name, never damages the file
 // it replaces, and leaves no file of its own behind (Util/NewFileInFolder.h). The program and the plug-ins all write
 // through here.
+#include "Util/FileIdentity.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QFileDevice;
 class QImage;
 
-// Lets write fill a new file in the target's folder (it receives a path that opens that file: /proc/self/fd/N of an
-// unnamed file, or a marked temporary name where the file system has no unnamed files), then gives it the name path,
+// Lets write fill a new file in the target's folder (it receives a path that opens that file through its descriptor,
+// /proc/self/fd/N, also where the file system has no unnamed files and the file has a marked temporary name, so no
+// link put under that name is ever followed; without /proc nothing is written), then gives it the name path,
 // replacing any file of that name. A path that is a symbolic link is written through to the file it names, and a
 // replaced file keeps its permission bits. False when write fails or the file cannot be created or put in place; the
 // new file then goes, an existing file at path is left as it was, and reason (when given) says why in the system's
@@ -69,10 +72,11 @@ public:
     // The files written, changed or removed, each once, in the order first noted.
     QStringList Paths() const;
     // Puts every file back as it was when the record began, in the reverse order: a replaced, changed or removed
-    // file gets its old bytes back (written anew and put in place as WriteFileSafely does), a created file or (empty)
-    // folder goes. A name is replaced or removed only while it holds what this source left there: a name that another
-    // writer has taken since keeps that writer's file. Then forgets them all but those it could not put back.
-    // Allocates nothing, for it runs when memory has run out.
+    // file gets its old bytes back (copied whole into a new file of its folder first), a created file or (empty)
+    // folder goes. A name is replaced or removed only while it holds what this source left there, in one step that
+    // cannot take a file another writer put there, whenever that writer comes (Util/PutBackInPlace.h): such a name
+    // keeps that writer's file. Where the file system cannot change a name in one such step, nothing is changed.
+    // Then forgets them all but those it could not put back. Allocates nothing, for it runs when memory has run out.
     void PutBack();
 
     struct CNotPutBack
@@ -103,10 +107,8 @@ private:
         int kept = -1;   // KEPT_FILE: a descriptor of the old bytes
         unsigned mode = 0;
         unsigned long long device = 0; // KEPT_NODE: the special file's device
-        // What this source left under the name: a file (its device and inode) or nothing.
-        bool leftFile = false;
-        unsigned long long leftDevice = 0;
-        unsigned long long leftInode = 0;
+        // What this source left under the name: a file, or nothing.
+        std::optional<FileIdentity> left = std::nullopt;
         int error = 0; // NOT_PUT_BACK: the system's error; 0: the name holds another file
     };
 
