@@ -1,6 +1,7 @@
 #include "Core/CCommandLine.h"
 #include "Core/COrvApplication.h"
 #include "Core/CommandLineFonts.h"
+#include "Core/OutOfMemoryEnd.h"
 #include "Util/StopSignals.h"
 #include <QStringList>
 #include <csignal>
@@ -33,6 +34,8 @@ QStringList ArgumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // From here on, memory that runs out where nothing catches it ends the run as one that cannot go on.
+    OutOfMemoryEnd::Install();
     // Before any thread exists, so that the toolkit's threads never take a stopping signal meant for the cleanup of
     // the main thread.
     StopSignals::BlockBeforeThreadsStart();
@@ -52,27 +55,16 @@ int main(int argc, char** argv)
         StopSignals::TakeInMainThread();
         if (window)
             QApplication::setStyle(QStringLiteral("Fusion"));
-        // Start-up without the memory it needs says so and ends with exit code 1; a source that runs out of memory
-        // fails alone inside the run.
+        // Start-up or the end of the run without the memory it needs says so and ends there, with exit code 1; a
+        // source that runs out of memory fails alone inside the run.
         try {
             if (application.Init())
                 result = application.Run();
-        } catch (const std::bad_alloc&) {
-            application.ReportOutOfMemory();
-            result = 0;
-        }
-        // The run's work is done and logged; ending it may still run short. The run then failed, it did not crash.
-        try {
             application.Shutdown();
             if (!window)
                 ReleaseFontsWithoutLoadingThem();
         } catch (const std::bad_alloc&) {
-            try {
-                application.ReportOutOfMemory();
-            } catch (const std::bad_alloc&) {
-                std::fputs("The program cannot go on: not enough memory.\n", stderr);
-            }
-            result = 0;
+            OutOfMemoryEnd::End();
         }
         qInstallMessageHandler(previous);
     }
