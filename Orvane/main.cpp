@@ -13,12 +13,14 @@ namespace {
 
 // The program's users see its reports and its run log, never the toolkit's diagnostics, except the one
 // that ends the process (no display for the window, or no room left to load a platform plug-in): without it the
-// program would die in silence. Such a run failed, it did not crash: it ends with exit code 1, not an abort.
+// program would die in silence. Such a run failed, it did not crash: it ends with exit code 1, not an abort, and
+// says that it cannot go on when what was lacking was memory.
 void DiscardMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type != QtFatalMsg)
         return;
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    OutOfMemoryEnd::EndIfPlatformLacksMemory();
     std::_Exit(1);
 }
 

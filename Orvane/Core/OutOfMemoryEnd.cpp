@@ -1,6 +1,9 @@
 #include "OutOfMemoryEnd.h"
 #include "CRunLog.h"
+#include "Host/DynamicLibrary.h"
 #include <QByteArray>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QString>
 #include <cerrno>
 #include <cstdio>
@@ -84,6 +87,25 @@ void End()
     WriteAll(STDERR_FILENO, g_Line, g_LineSize);
     std::fflush(nullptr);
     std::_Exit(1);
+}
+
+void EndIfPlatformLacksMemory()
+{
+    // The plug-in the toolkit looked for, loaded here once more: the loader's words for a library it could not map
+    // are the host's rule for a plug-in that lacks memory. (Without a platform named, the toolkit's default.)
+    try {
+        QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
+        if (platform.isEmpty())
+            platform = QStringLiteral("xcb");
+        const QString plugin =
+            QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libq") + platform + QStringLiteral(".so");
+        if (!QFile::exists(plugin))
+            return;
+        if (const HMODULE module = LoadLibraryA(QFile::encodeName(plugin).constData()))
+            FreeLibrary(module);
+    } catch (const std::bad_alloc&) {
+        End();
+    }
 }
 
 } // namespace OutOfMemoryEnd

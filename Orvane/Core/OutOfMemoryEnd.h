@@ -19,5 +19,8 @@ void SetLine(const QString& line);
 void SetRunLog(CRunLog* log);
 // Says the line and ends the process with exit code 1.
 [[noreturn]] void End();
+// The toolkit could not start (it has said why): ends the run through End when its platform plug-in cannot be
+// loaded for want of memory, as the system's loader tells; returns otherwise.
+void EndIfPlatformLacksMemory();
 
 } // namespace OutOfMemoryEnd

@@ -110,11 +110,11 @@ TEST_F(CommandLineStartMemoryTest, AStartShortOfMemorySaysSoAndCallsNothingMissi
             EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1);
             if (run.exitCode != 1)
                 continue;
-            // Why: start-up (or the end) ran out, the one source did, or the toolkit could load no platform plug-in.
+            // Why: start-up (the toolkit's own, which first gives its reason, included) or the end ran out, or the
+            // one source did.
             const bool cannot = run.err.endsWith(cannotGoOn);
             saidCannotGoOn += cannot;
-            EXPECT_TRUE(cannot || each.log.contains(sourceFailed)
-                        || run.err.contains(QStringLiteral("no Qt platform plugin could be initialized")));
+            EXPECT_TRUE(cannot || each.log.contains(sourceFailed));
         }
         endedBeforeMain = before;
     }
