@@ -10,9 +10,9 @@ CNamePatterns::CNamePatterns(const QStringList& patterns)
 {
     for (const QString& pattern : patterns) {
         QRegularExpression expression = QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
-        // Only a set ("[...]") can make a wildcard an expression that is not valid: any other could not be made
-        // for want of memory.
-        if (!expression.isValid() && !pattern.contains(QLatin1Char('[')))
+        // Only a set ("[...]") or text that is no valid UTF-16 can make a wildcard an expression that is not valid:
+        // any other could not be made for want of memory.
+        if (!expression.isValid() && !pattern.contains(QLatin1Char('[')) && pattern.isValidUtf16())
             AllocationFailure::Raise();
         m_Expressions.append(expression);
     }
@@ -26,8 +26,8 @@ bool CNamePatterns::Matches(const QString& name) const
         const QRegularExpressionMatch match = expression.match(name);
         if (match.hasMatch())
             return true;
-        // Neither a match nor a valid result: the engine could not get the memory to try.
-        if (!match.isValid())
+        // Neither a match nor a valid result, for a name the engine takes: it could not get the memory to try.
+        if (!match.isValid() && name.isValidUtf16())
             AllocationFailure::Raise();
     }
     return false;

@@ -230,6 +230,11 @@ TEST_F(FileDriverTest, ListedNamesMatchAsTheToolkitsNameFiltersMatch)
             EXPECT_EQ(listed, toolkit.entryList(filter, QDir::Name | QDir::IgnoreCase));
         }
     }
+    // Text that is no valid UTF-16 makes no valid pattern and matches nothing, without being taken for a lack of
+    // memory; a name of such text matches nothing either.
+    const QString lone(QChar(0xD800));
+    EXPECT_FALSE(FolderListing::CNamePatterns({lone + QLatin1Char('*')}).Matches(QStringLiteral("a")));
+    EXPECT_FALSE(FolderListing::CNamePatterns({QStringLiteral("*")}).Matches(lone));
 }
 
 } // namespace
