@@ -97,8 +97,8 @@ void EndIfPlatformLacksMemory()
         QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(':'), 0, 0);
         if (platform.isEmpty())
             platform = QStringLiteral("xcb");
-        const QString plugin =
-            QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libq") + platform + QStringLiteral(".so");
+        const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libq")
+                               + platform + QStringLiteral(".so");
         if (!QFile::exists(plugin))
             return;
         if (const HMODULE module = LoadLibraryA(QFile::encodeName(plugin).constData()))

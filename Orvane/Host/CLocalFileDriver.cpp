@@ -144,8 +144,9 @@ bool CLocalFileDriver::CdUp()
 CFileInfoList* CLocalFileDriver::GetEntryList(const QString& pattern, int typeFlags, int sortFlags)
 {
     m_EntryList.clear();
-    QFileInfoList entries = FolderListing::List(QDir::currentPath(), pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts),
-                                                TypeFilters(typeFlags), SortFlags(sortFlags));
+    QFileInfoList entries =
+        FolderListing::List(QDir::currentPath(), pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                            TypeFilters(typeFlags), SortFlags(sortFlags));
     // The toolkit ignores "folders first" when it does not sort; the order of each kind stays as listed.
     if (sortFlags & SORT_DIRS_FIRST)
         std::stable_partition(entries.begin(), entries.end(), [](const QFileInfo& entry) { return entry.isDir(); });

@@ -207,14 +207,30 @@ TEST_F(FileDriverTest, FileInfoEqualityIsExact)
 // and a set that makes no valid pattern.
 TEST_F(FileDriverTest, ListedNamesMatchAsTheToolkitsNameFiltersMatch)
 {
-    const char* names[] = {"b.so", "A.SO", "c.So", "d.dll", "notes", "x1.mid", "X2.MID", "y.mid", "a]b", "a\\b",
-                           "a.b.c", ".so", "\xc3\x89t\xc3\xa9.MID", "(x).mid", "a+b", "$", "^a"};
+    const char* names[] = {"b.so",
+                           "A.SO",
+                           "c.So",
+                           "d.dll",
+                           "notes",
+                           "x1.mid",
+                           "X2.MID",
+                           "y.mid",
+                           "a]b",
+                           "a\\b",
+                           "a.b.c",
+                           ".so",
+                           "\xc3\x89t\xc3\xa9.MID",
+                           "(x).mid",
+                           "a+b",
+                           "$",
+                           "^a"};
     for (const char* name : names)
         WriteBytes(m_Root + QLatin1Char('/') + QString::fromUtf8(name), "x");
     QDir(m_Root).mkdir(QStringLiteral("sub.mid"));
-    const char* patterns[] = {"*.so", "?.mid", "x[0-9].mid", "[!x]*.mid", "[^x]*.mid", "[]a]*", "*]*", "a\\b",
-                              "*.b.*", "[a", "[a/b]*", "\xc3\xa9t\xc3\x89.mid", "(x).mid", "a+b", "$", "^a", "*",
-                              "*.dll;notes", "", "*.MID;*.SO"};
+    const char* patterns[] = {"*.so",    "?.mid",     "x[0-9].mid", "[!x]*.mid", "[^x]*.mid", "[]a]*",
+                              "*]*",     "a\\b",      "*.b.*",      "[a",        "[a/b]*",    "\xc3\xa9t\xc3\x89.mid",
+                              "(x).mid", "a+b",       "$",          "^a",        "*",         "*.dll;notes",
+                              "",        "*.MID;*.SO"};
     const QDir::Filters filters[] = {QDir::Files | QDir::NoDotAndDotDot,
                                      QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
                                      QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot};

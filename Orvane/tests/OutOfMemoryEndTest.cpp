@@ -1,8 +1,8 @@
 // A run that cannot go on for want of memory ends at once with exit code 1, its line said on standard error and in
 // the run log, the texts the log still held said first; memory that runs out where nothing catches it ends the same
 // way, and any other exception as it always did.
-#include "Core/CRunLog.h"
 #include "Core/OutOfMemoryEnd.h"
+#include "Core/CRunLog.h"
 #include "ForkedChild.h"
 #include "QtPrinters.h"
 #include "TestBytes.h"

@@ -370,7 +370,8 @@ TEST_F(CommandLineRunFaultsTest, ARunThatRunsOutOfMemoryAsItEndsSaysSoAndEndsAtO
         int files;
     } runs[] = {
         {Words("/profile=Model A", "/converter=imy", "/destination=out", "/logfile=run.log", "morning.mid"), 1},
-        {Words("/profile=Model B", "/converter=pic", "/destination=out", "/preview", "/logfile=run.log", "logo.png"), 2},
+        {Words("/profile=Model B", "/converter=pic", "/destination=out", "/preview", "/logfile=run.log", "logo.png"),
+         2},
     };
     for (const auto& each : runs) {
         SCOPED_TRACE(qPrintable(each.arguments.join(QLatin1Char(' '))));

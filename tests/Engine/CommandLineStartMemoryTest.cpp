@@ -42,10 +42,9 @@ protected:
                     const struct rlimit limit = {rlim_t(kilobytes) * 1024, rlim_t(kilobytes) * 1024};
                     ::setrlimit(RLIMIT_AS, &limit);
                 };
-                started.push_back(Start(Words("/profile=Model A", "/converter=imy",
-                                              QStringLiteral("/destination=") + W(folder),
-                                              QStringLiteral("/logfile=") + W(folder + QStringLiteral("/run.log")),
-                                              W("morning.mid"))));
+                started.push_back(Start(
+                    Words("/profile=Model A", "/converter=imy", QStringLiteral("/destination=") + W(folder),
+                          QStringLiteral("/logfile=") + W(folder + QStringLiteral("/run.log")), W("morning.mid"))));
             }
             m_ChildSetup = nullptr;
             for (size_t k = 0; k < started.size(); ++k) {
@@ -100,7 +99,8 @@ TEST_F(CommandLineStartMemoryTest, AStartShortOfMemorySaysSoAndCallsNothingMissi
         for (const CLimitedRun& each : RunWithin(limits)) {
             const CRun& run = each.run;
             const QString said = run.err + each.log;
-            SCOPED_TRACE(QStringLiteral("%1 KB: exit %2\n%3").arg(each.kilobytes).arg(run.exitCode).arg(said).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 KB: exit %2\n%3").arg(each.kilobytes).arg(run.exitCode).arg(said).toStdString());
             EXPECT_FALSE(said.contains(QStringLiteral("re-install")));
             if (EndedBeforeMain(run)) {
                 ++before;
