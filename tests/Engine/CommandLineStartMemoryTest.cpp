@@ -61,12 +61,14 @@ protected:
 };
 
 // What ends a start before main runs: the system's loader that cannot map a library or set up the process (exit code
-// 127, which the program never gives), the toolkit's or a runtime's set-up (the default handler's words for an
-// exception nothing catches: main replaces that handler first thing).
+// 127, which the program never gives), the set-up of the toolkit's libraries (the default handler's words for memory
+// run out where nothing catches it: main replaces that handler first thing) or of a runtime library the toolkit
+// loads (the program itself uses none of it).
 bool EndedBeforeMain(const CRun& run)
 {
-    return run.exitCode == 127 || run.err.contains(QStringLiteral("terminate called after throwing"))
-           || run.err.contains(QStringLiteral("Fatal glibc error")) || run.err.contains(QStringLiteral("libgomp:"));
+    return run.exitCode == 127
+           || run.err.contains(QStringLiteral("terminate called after throwing an instance of 'std::bad_alloc'"))
+           || run.err.contains(QStringLiteral("libgomp:"));
 }
 
 // From the least memory in which the conversion succeeds down to where the system cannot even load the program: every
