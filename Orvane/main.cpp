@@ -1,6 +1,7 @@
 #include "Core/CCommandLine.h"
 #include "Core/COrvApplication.h"
 #include "Core/CommandLineFonts.h"
+#include "Core/OutOfMemoryEnd.h"
 #include "Util/StopSignals.h"
 #include <QStringList>
 #include <csignal>
@@ -12,12 +13,14 @@ namespace {
 
 // The program's users see its reports and its run log, never the toolkit's diagnostics, except the one
 // that ends the process (no display for the window, or no room left to load a platform plug-in): without it the
-// program would die in silence. Such a run failed, it did not crash: it ends with exit code 1, not an abort.
+// program would die in silence. Such a run failed, it did not crash: it ends with exit code 1, not an abort, and
+// says that it cannot go on when what was lacking was memory.
 void DiscardMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type != QtFatalMsg)
         return;
     std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+    OutOfMemoryEnd::EndIfPlatformLacksMemory();
     std::_Exit(1);
 }
 
@@ -33,6 +36,8 @@ QStringList ArgumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // From here on, memory that runs out where nothing catches it ends the run as one that cannot go on.
+    OutOfMemoryEnd::Install();
     // Before any thread exists, so that the toolkit's threads never take a stopping signal meant for the cleanup of
     // the main thread.
     StopSignals::BlockBeforeThreadsStart();
@@ -52,27 +57,16 @@ int main(int argc, char** argv)
         StopSignals::TakeInMainThread();
         if (window)
             QApplication::setStyle(QStringLiteral("Fusion"));
-        // Start-up without the memory it needs says so and ends with exit code 1; a source that runs out of memory
-        // fails alone inside the run.
+        // Start-up or the end of the run without the memory it needs says so and ends there, with exit code 1; a
+        // source that runs out of memory fails alone inside the run.
         try {
             if (application.Init())
                 result = application.Run();
-        } catch (const std::bad_alloc&) {
-            application.ReportOutOfMemory();
-            result = 0;
-        }
-        // The run's work is done and logged; ending it may still run short. The run then failed, it did not crash.
-        try {
             application.Shutdown();
             if (!window)
                 ReleaseFontsWithoutLoadingThem();
         } catch (const std::bad_alloc&) {
-            try {
-                application.ReportOutOfMemory();
-            } catch (const std::bad_alloc&) {
-                std::fputs("The program cannot go on: not enough memory.\n", stderr);
-            }
-            result = 0;
+            OutOfMemoryEnd::End();
         }
         qInstallMessageHandler(previous);
     }

@@ -1,9 +1,9 @@
 #include "CCommandLine.h"
+#include "Host/FolderListing.h"
 #include "Text/ShownName.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <dirent.h>
 #include <memory>
@@ -37,10 +37,11 @@ QList<QByteArray> UnreadableMatches(const QString& folder, const QString& patter
     QList<QByteArray> names;
     const QByteArray path = QFile::encodeName(folder);
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.constData()), ::closedir);
-    if (!dir)
+    if (!dir) {
+        FolderListing::RequireOpenable(folder);
         return names;
-    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
-                                   QRegularExpression::CaseInsensitiveOption);
+    }
+    const FolderListing::CNamePatterns match(QStringList{pattern});
     while (const dirent* entry = ::readdir(dir.get())) {
         const QByteArray name(entry->d_name);
         const QString decoded = QFile::decodeName(name);
@@ -48,7 +49,7 @@ QList<QByteArray> UnreadableMatches(const QString& folder, const QString& patter
             continue;
         struct stat info;
         const QByteArray full = path + '/' + name;
-        if (::stat(full.constData(), &info) == 0 && S_ISREG(info.st_mode) && match.match(decoded).hasMatch())
+        if (::stat(full.constData(), &info) == 0 && S_ISREG(info.st_mode) && match.Matches(decoded))
             names.append(name);
     }
     std::sort(names.begin(), names.end());
@@ -119,7 +120,10 @@ void CCommandLine::AddSource(const QString& argument)
         return;
     }
     // A pattern: the matching file names of the start folder, in name order whatever the letter case.
-    const QStringList names = dir.entryList(QStringList(argument), QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QFileInfo& entry :
+         FolderListing::List(m_StartDir, QStringList(argument), QDir::Files, QDir::Name | QDir::IgnoreCase))
+        names.append(entry.fileName());
     mSources.append(names);
     const QList<QByteArray> unreadable =
         IsPattern(argument) ? UnreadableMatches(m_StartDir, argument) : QList<QByteArray>();

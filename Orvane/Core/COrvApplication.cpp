@@ -6,6 +6,7 @@
 #include "Host/CFileInfo.h"
 #include "Host/CLocalFileDriver.h"
 #include "Host/CPluginClass.h"
+#include "OutOfMemoryEnd.h"
 #include "Parameters/CProfile.h"
 #include "Plugin/CPluginBase.h"
 #include "Text/CLanguageResources.h"
@@ -45,10 +46,13 @@ COrvApplication::COrvApplication(int& argc, char** argv, bool guiEnabled)
     Q_UNUSED(guiEnabled);
     for (int i = 1; i < argc; ++i)
         m_ArgumentBytes.append(QByteArray(argv[i]));
+    // A run that cannot go on for want of memory says so in its run log too.
+    OutOfMemoryEnd::SetRunLog(&m_RunLog);
 }
 
 COrvApplication::~COrvApplication()
 {
+    OutOfMemoryEnd::SetRunLog(nullptr);
     // Shutdown has normally released everything; this covers an object that never got that far.
     delete m_pTestObject;
     qDeleteAll(m_Profiles);
@@ -90,9 +94,11 @@ B32 COrvApplication::Init()
     m_StartupFiles.append(languageFile);
     QString languageRefusal;
     const bool languageLoaded = CLanguageResources::Load(languageFile, &languageRefusal);
-    if (languageLoaded)
+    if (languageLoaded) {
         CLanguageResources::SetResourceFolder(m_ApplicationPath + QStringLiteral("/Languages/") + m_ResourceFolder
                                               + QLatin1Char('/'));
+        OutOfMemoryEnd::SetLine(Message(QStringLiteral("id_program_out_of_memory")));
+    }
     // The help alone leaves nothing behind; without a language file it still needs the log for its report.
     if (m_CommandLine.mHelp && languageLoaded) {
         PrintHelp();
@@ -193,17 +199,6 @@ bool COrvApplication::LoadProfiles()
         }
     }
     return !m_Profiles.isEmpty();
-}
-
-void COrvApplication::ReportOutOfMemory()
-{
-    // Said in the language file's words when it is loaded; before that in the only words there are.
-    QString text = Message(QStringLiteral("id_program_out_of_memory"));
-    if (text.isEmpty())
-        text = QStringLiteral("The program cannot go on: not enough memory.");
-    CRunLog::SayOnStandardError(text);
-    if (m_RunLog.IsOpen())
-        Log(text + QLatin1Char('\n'));
 }
 
 void COrvApplication::ReportFatal(const QString& id)

@@ -67,8 +67,6 @@ public:
 
     // A message of this class in the language file.
     static QString Message(const QString& id);
-    // Start-up, or work outside any source, ran out of memory: said on standard error and in the run log.
-    void ReportOutOfMemory();
     // The run log name for a moment: "Logfile" + "dd_MM_yyyy" + "_" + "hh_mm_ss" + ".log".
     static QString MakeLogFileName(const QDateTime& moment);
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <new>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -359,6 +360,11 @@ void CRunLog::EndFile()
 {
     if (!m_pFile)
         return;
+    // Only what this run created goes, and only while it is still that file: a file the user named and had
+    // before stays, even empty, and so does a link the user named. Decided while the file is open: should that
+    // run short of memory, the run's last line still goes into the log (OutOfMemoryEnd).
+    const bool remove = !m_CreatedPath.isEmpty() && QFileInfo(m_CreatedPath).size() == 0
+                        && FileIdentity::Of(m_CreatedPath) == m_CreatedIdentity;
     if (m_WatchesSignals) {
         const StopSignals::CHeld hold;
         g_Signals.GiveBack();
@@ -369,10 +375,7 @@ void CRunLog::EndFile()
     m_pFile->close();
     // Closed is gone: should what follows run short of memory, nothing is written to the closed file.
     m_pFile.reset();
-    // Only what this run created goes, and only while it is still that file: a file the user named and had
-    // before stays, even empty, and so does a link the user named.
-    if (!m_CreatedPath.isEmpty() && QFileInfo(m_CreatedPath).size() == 0
-        && FileIdentity::Of(m_CreatedPath) == m_CreatedIdentity)
+    if (remove)
         QFile::remove(m_CreatedPath);
     m_CreatedPath.clear();
 }
@@ -385,6 +388,17 @@ void CRunLog::Close()
         WriteToStandardError(m_Held);
     m_Held.clear();
     m_Destination = NOWHERE;
+}
+
+int CRunLog::HandOverForLastLine() noexcept
+{
+    if (!m_Held.isEmpty()) {
+        try {
+            WriteToStandardError(m_Held);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return m_Destination == IN_FILE && m_pFile ? m_pFile->handle() : -1;
 }
 
 QString CRunLog::GetFilePath() const

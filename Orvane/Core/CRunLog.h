@@ -46,6 +46,10 @@ public:
     // Ends the log, removing it when it is empty and this run created it. Texts still held go to standard error;
     // later ones go nowhere.
     void Close();
+    // The process ends now, with no teardown (OutOfMemoryEnd): the texts still held go to standard error, as far as
+    // memory allows, and the descriptor of the log's open file comes back for the last line, which is written
+    // there as it stands; -1 when the log goes to standard error, has not opened or is closed.
+    int HandOverForLastLine() noexcept;
 
     bool IsOpen() const { return m_pFile != nullptr; }
     // The name as the user gave it or as it was made; empty before Open.

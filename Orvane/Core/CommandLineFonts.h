@@ -5,5 +5,6 @@
 // configuration, and fontconfig answers by parsing the system's whole font
 // configuration only to have it thrown away. Called before the application
 // object goes, this hands fontconfig an empty configuration to give back
-// instead. Only for runs that never show a window.
+// instead. Only for runs that never show a window. Throws std::bad_alloc when
+// that empty configuration cannot be made.
 void ReleaseFontsWithoutLoadingThem();

@@ -1,5 +1,6 @@
 #include "CLocalFileDriver.h"
 #include "CLocalFileInfo.h"
+#include "FolderListing.h"
 #include "Util/SafeFileWrite.h"
 #include <QDir>
 #include <QFile>
@@ -143,10 +144,9 @@ bool CLocalFileDriver::CdUp()
 CFileInfoList* CLocalFileDriver::GetEntryList(const QString& pattern, int typeFlags, int sortFlags)
 {
     m_EntryList.clear();
-    QDir dir(QDir::currentPath());
-    if (!pattern.isEmpty())
-        dir.setNameFilters(pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts));
-    QFileInfoList entries = dir.entryInfoList(TypeFilters(typeFlags), SortFlags(sortFlags));
+    QFileInfoList entries =
+        FolderListing::List(QDir::currentPath(), pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                            TypeFilters(typeFlags), SortFlags(sortFlags));
     // The toolkit ignores "folders first" when it does not sort; the order of each kind stays as listed.
     if (sortFlags & SORT_DIRS_FIRST)
         std::stable_partition(entries.begin(), entries.end(), [](const QFileInfo& entry) { return entry.isDir(); });

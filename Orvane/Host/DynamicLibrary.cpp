@@ -27,9 +27,11 @@ HMODULE LoadLibraryA(const char* path)
     if (!module) {
         const char* error = dlerror();
         // A library that cannot be mapped for want of memory is no missing plug-in: start-up says what lacks. The
-        // loader says so only in its text (its errno is not kept): a segment it could not map, or the system's
-        // own words.
-        if (error && (std::strstr(error, "failed to map segment") || std::strstr(error, std::strerror(ENOMEM))))
+        // loader says so only in its text (its errno is not kept): a segment it could not map, the system's own
+        // words, or the loader's when it had no memory to say more.
+        if (error
+            && (std::strstr(error, "failed to map segment") || std::strstr(error, std::strerror(ENOMEM))
+                || std::strcmp(error, "out of memory") == 0))
             throw std::bad_alloc();
         qDebug("LoadLibrary: %s", error ? error : "unknown error");
     }

@@ -2,6 +2,7 @@
 #include "Host/CFileInfo.h"
 #include "Host/CLocalFileDriver.h"
 #include "Host/CLocalFileInfo.h"
+#include "Host/FolderListing.h"
 #include "QtPrinters.h"
 #include "TestBytes.h"
 #include <QDir>
@@ -199,6 +200,57 @@ TEST_F(FileDriverTest, FileInfoEqualityIsExact)
     WriteBytes(Path("Tune.mid"), "x");
     EXPECT_TRUE(a.IsFile());
     EXPECT_TRUE(a.IsReadable());
+}
+
+// The names a listing keeps are matched here, not by the toolkit's name filters (whose failures for want of memory
+// it never says), and match exactly as those filters do: wildcards, sets, letters in either case, several patterns,
+// and a set that makes no valid pattern.
+TEST_F(FileDriverTest, ListedNamesMatchAsTheToolkitsNameFiltersMatch)
+{
+    const char* names[] = {"b.so",
+                           "A.SO",
+                           "c.So",
+                           "d.dll",
+                           "notes",
+                           "x1.mid",
+                           "X2.MID",
+                           "y.mid",
+                           "a]b",
+                           "a\\b",
+                           "a.b.c",
+                           ".so",
+                           "\xc3\x89t\xc3\xa9.MID",
+                           "(x).mid",
+                           "a+b",
+                           "$",
+                           "^a"};
+    for (const char* name : names)
+        WriteBytes(m_Root + QLatin1Char('/') + QString::fromUtf8(name), "x");
+    QDir(m_Root).mkdir(QStringLiteral("sub.mid"));
+    const char* patterns[] = {"*.so",    "?.mid",     "x[0-9].mid", "[!x]*.mid", "[^x]*.mid", "[]a]*",
+                              "*]*",     "a\\b",      "*.b.*",      "[a",        "[a/b]*",    "\xc3\xa9t\xc3\x89.mid",
+                              "(x).mid", "a+b",       "$",          "^a",        "*",         "*.dll;notes",
+                              "",        "*.MID;*.SO"};
+    const QDir::Filters filters[] = {QDir::Files | QDir::NoDotAndDotDot,
+                                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                                     QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot};
+    for (const QDir::Filters filter : filters) {
+        for (const char* pattern : patterns) {
+            SCOPED_TRACE(pattern);
+            const QStringList list = QString::fromUtf8(pattern).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            QDir toolkit(m_Root);
+            toolkit.setNameFilters(list);
+            QStringList listed;
+            for (const QFileInfo& entry : FolderListing::List(m_Root, list, filter, QDir::Name | QDir::IgnoreCase))
+                listed.append(entry.fileName());
+            EXPECT_EQ(listed, toolkit.entryList(filter, QDir::Name | QDir::IgnoreCase));
+        }
+    }
+    // Text that is no valid UTF-16 makes no valid pattern and matches nothing, without being taken for a lack of
+    // memory; a name of such text matches nothing either.
+    const QString lone(QChar(0xD800));
+    EXPECT_FALSE(FolderListing::CNamePatterns({lone + QLatin1Char('*')}).Matches(QStringLiteral("a")));
+    EXPECT_FALSE(FolderListing::CNamePatterns({QStringLiteral("*")}).Matches(lone));
 }
 
 } // namespace

@@ -43,12 +43,15 @@ protected:
         return contents;
     }
 #if defined(ORV_NO_MEMORY_SHIM) && !defined(__SANITIZE_ADDRESS__)
-    // The run with memory that runs out just after its write-th file is put in place. (A sanitizer's allocator
-    // would not hear of the shim's failure.)
-    CRun RunOutOfMemoryAfterWrite(int write, const QStringList& arguments)
+    // The run with memory that runs out just after its write-th file is put in place: the next allocation fails,
+    // or with fromBytes every allocation of that size or more from then on. (A sanitizer's allocator would not hear
+    // of the shim's failure.)
+    CRun RunOutOfMemoryAfterWrite(int write, const QStringList& arguments, int fromBytes = 0)
     {
         m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_NO_MEMORY_SHIM));
         m_Environment.insert(QStringLiteral("ORV_TEST_NO_MEMORY_AFTER_RENAME"), QString::number(write));
+        if (fromBytes > 0)
+            m_Environment.insert(QStringLiteral("ORV_TEST_NO_MEMORY_FROM_BYTES"), QString::number(fromBytes));
         const CRun run = Run(arguments);
         m_Environment.clear();
         return run;
@@ -349,6 +352,46 @@ TEST_F(CommandLineRunFaultsTest, MemoryThatRunsOutAfterTheLastFileNeverAbortsThe
         const QString said = run.err + Log();
         EXPECT_TRUE(run.exitCode == 0 || said.contains(QStringLiteral("not enough memory"))) << qPrintable(said);
         EXPECT_EQ(ReadBytes(W("morning.IMY")), whole);
+    }
+}
+
+// Memory that runs out once the last file is in place, every allocation from a size on failing (only small pieces
+// left): the run says it cannot go on, in its log and on standard error, and ends there with exit code 1, every
+// result whole. Nothing of the toolkit's teardown runs: it may spin for good in so little memory, or abort. A run that
+// hangs fails when the fixture kills it.
+TEST_F(CommandLineRunFaultsTest, ARunThatRunsOutOfMemoryAsItEndsSaysSoAndEndsAtOnce)
+{
+    CopyExample("morning.mid");
+    CopyExample("logo.png");
+    const QString line = QStringLiteral("The program cannot go on: not enough memory.\n");
+    const struct
+    {
+        QStringList arguments;
+        int files;
+    } runs[] = {
+        {Words("/profile=Model A", "/converter=imy", "/destination=out", "/logfile=run.log", "morning.mid"), 1},
+        {Words("/profile=Model B", "/converter=pic", "/destination=out", "/preview", "/logfile=run.log", "logo.png"),
+         2},
+    };
+    for (const auto& each : runs) {
+        SCOPED_TRACE(qPrintable(each.arguments.join(QLatin1Char(' '))));
+        QDir(m_Work).mkdir(QStringLiteral("out"));
+        ASSERT_EQ(Run(each.arguments).exitCode, 0) << qPrintable(Log());
+        const QMap<QString, QByteArray> whole = Contents("out");
+        ASSERT_EQ(whole.size(), each.files);
+        for (const int from : {64, 96, 128, 160, 192, 256}) {
+            SCOPED_TRACE(from);
+            QDir(W("out")).removeRecursively();
+            QDir(m_Work).mkdir(QStringLiteral("out"));
+            // A log the run creates is still open when the end first needs memory (to tell whether it is empty).
+            QFile::remove(W("run.log"));
+            const CRun run = RunOutOfMemoryAfterWrite(each.files, each.arguments, from);
+            EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err); // -1: an abort, or a hang the fixture killed
+            EXPECT_TRUE(run.err.endsWith(line)) << qPrintable(run.err);
+            EXPECT_TRUE(Log().endsWith(line)) << qPrintable(Log());
+            EXPECT_EQ(Contents("out"), whole);
+        }
+        QDir(W("out")).removeRecursively();
     }
 }
 #endif

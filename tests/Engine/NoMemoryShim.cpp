@@ -1,7 +1,8 @@
 // Preloaded into the program by the tests of a source that runs out of memory at a known point: with
 // ORV_TEST_NO_MEMORY_AFTER_RENAME set to n, the allocation that follows the n-th file put in place (a result,
 // preview or debug file renamed or linked into place whole) fails, malloc, calloc or realloc returning null as when
-// memory has just run out. With ORV_TEST_NO_MEMORY_PAUSE set to a path besides, the program first waits there, so
+// memory has just run out. With ORV_TEST_NO_MEMORY_FROM_BYTES set to m besides, every allocation of m bytes or more
+// fails from that point on, as when what is left is only small pieces. With ORV_TEST_NO_MEMORY_PAUSE set to a path besides, the program first waits there, so
 // that a test can run another program in between: it connects to the FIFO <path>.ready and goes away (the test sees
 // it hang up), then waits until the test has connected to the FIFO <path>.go and gone away. Not for a sanitizer's
 // build, whose allocator it would bypass.
@@ -20,9 +21,16 @@ namespace {
 // fail.
 long g_PlacingsLeft = -1;
 bool g_FailNextAllocation = false;
+// The size from which every allocation fails once the point is reached; 0 for the next allocation alone.
+size_t g_FailFromBytes = 0;
+bool g_FailFromNowOn = false;
 
-bool AllocationFails()
+bool AllocationFails(size_t bytes)
 {
+    if (g_FailFromNowOn && bytes >= g_FailFromBytes) {
+        errno = ENOMEM;
+        return true;
+    }
     if (!g_FailNextAllocation)
         return false;
     g_FailNextAllocation = false;
@@ -57,6 +65,8 @@ void Placed(const char* to)
     if (g_PlacingsLeft < 0) {
         const char* value = std::getenv("ORV_TEST_NO_MEMORY_AFTER_RENAME");
         g_PlacingsLeft = value ? std::strtol(value, nullptr, 10) : 0;
+        const char* from = std::getenv("ORV_TEST_NO_MEMORY_FROM_BYTES");
+        g_FailFromBytes = from ? std::strtoul(from, nullptr, 10) : 0;
     }
     // A fresh name that is renamed over the target at once is no placing of its own.
     const char* slash = std::strrchr(to, '/');
@@ -66,7 +76,10 @@ void Placed(const char* to)
         const int saved = errno;
         PauseForTheTest();
         errno = saved;
-        g_FailNextAllocation = true;
+        if (g_FailFromBytes > 0)
+            g_FailFromNowOn = true;
+        else
+            g_FailNextAllocation = true;
     }
 }
 
@@ -82,17 +95,21 @@ void* __libc_realloc(void*, size_t);
 
 __attribute__((visibility("default"))) void* malloc(size_t bytes)
 {
-    return AllocationFails() ? nullptr : __libc_malloc(bytes);
+    return AllocationFails(bytes) ? nullptr : __libc_malloc(bytes);
 }
 
 __attribute__((visibility("default"))) void* calloc(size_t count, size_t bytes)
 {
-    return AllocationFails() ? nullptr : __libc_calloc(count, bytes);
+    // A product that overflows is as large as can be.
+    size_t total = 0;
+    if (__builtin_mul_overflow(count, bytes, &total))
+        total = size_t(-1);
+    return AllocationFails(total) ? nullptr : __libc_calloc(count, bytes);
 }
 
 __attribute__((visibility("default"))) void* realloc(void* block, size_t bytes)
 {
-    return AllocationFails() ? nullptr : __libc_realloc(block, bytes);
+    return AllocationFails(bytes) ? nullptr : __libc_realloc(block, bytes);
 }
 
 }

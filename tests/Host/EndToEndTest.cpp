@@ -112,6 +112,8 @@ TEST_F(EndToEndTest, AToolkitThatCannotStartEndsWithExitCodeOne)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1); // -1 for an abort
     EXPECT_TRUE(run.err.contains("no Qt platform plugin could be initialized")) << run.err.constData();
+    // Memory was not what it lacked.
+    EXPECT_FALSE(run.err.contains("cannot go on")) << run.err.constData();
 }
 
 TEST_F(EndToEndTest, StartsWithStrayLibrariesAndReachesTheRun)
