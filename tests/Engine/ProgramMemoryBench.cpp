@@ -1,8 +1,12 @@
-// The memory the real program holds, as the kernel counts it: the data segments of the idle window (VmData of the
-// program started with its window on the offscreen platform, once it has stopped using the processor), and the
-// peak resident memory of a command-line run that converts a large MIDI file to iMelody and to QBR.
-// ORV_BENCH_PROGRAM names another build of the program to compare with and ORV_BENCH_APP that build's application
-// folder. A run that saves no result is an error, not a measurement. Counters in MB.
+// The memory and the cost of the real program as the kernel counts them, with the program's heap setting
+// (Core/HeapTopPad.h) and with the allocator's defaults, in the same run: the second argument (plain) runs the program
+// with a preloaded library that makes the setting change nothing. Three workloads: the idle window (its data
+// segments, VmData, and resident memory, VmRSS, once the program started with its window on the offscreen platform
+// has stopped using the processor), 2,000 small ring tones converted to iMelody in one run, and a large MIDI file
+// converted to iMelody and to QBR (the processor time, page faults and peak resident memory of the whole run).
+// Run with repetitions and --benchmark_enable_random_interleaving=true and read the medians: this is a virtual
+// machine. ORV_BENCH_PROGRAM names another build of the program to compare with and ORV_BENCH_APP that build's
+// application folder. A run that saves no result is an error, not a measurement. Memory in MB.
 #include "MidiFileBuilder.h"
 #include "PeakMemoryRun.h"
 #include <QByteArray>
@@ -28,11 +32,18 @@ QByteArray Program()
     return other.isEmpty() ? QByteArray(ORV_PROGRAM_FILE) : other;
 }
 
-void Prepare()
+// The program's environment for one measurement: the heap setting as the program makes it, or the allocator's
+// defaults (plain). Both load the same preloaded library.
+void Prepare(bool plain)
 {
     const QByteArray other = qgetenv("ORV_BENCH_APP");
     setenv("ORVANEDIR", other.isEmpty() ? ORV_APP_DIR : other.constData(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LD_PRELOAD", ORV_HEAP_SETTING_SHIM, 1);
+    if (plain)
+        setenv("ORV_BENCH_PLAIN_HEAP", "1", 1);
+    else
+        unsetenv("ORV_BENCH_PLAIN_HEAP");
 }
 
 // A tempo track and fifteen tracks of 6,000 notes, one for every channel but the drums': a large tune of 703 KB.
@@ -82,9 +93,9 @@ long CpuTicks(pid_t pid)
     return fields.size() > 12 ? fields.at(11).toLong() + fields.at(12).toLong() : -1;
 }
 
-void IdleWindowData(benchmark::State& state)
+void IdleWindow(benchmark::State& state)
 {
-    Prepare();
+    Prepare(state.range(0) != 0);
     QTemporaryDir work;
     const QByteArray folder = QFile::encodeName(work.path());
     QByteArray program = Program();
@@ -131,47 +142,91 @@ void IdleWindowData(benchmark::State& state)
     state.counters["VmRSS_MB"] = residentMb / double(state.iterations());
 }
 
-void LargeMidiPeak(benchmark::State& state, const char* converter)
+// Whole command-line runs in work with the arguments, one per iteration, each into an empty folder "out" where it
+// must save that many results. Counters per run: its processor time, page faults and peak resident memory.
+void MeasureRuns(benchmark::State& state, const QTemporaryDir& work, const QList<QByteArray>& arguments, int results)
 {
-    Prepare();
-    QTemporaryDir work;
     const QByteArray folder = QFile::encodeName(work.path());
+    const QString out = work.filePath(QStringLiteral("out"));
+    double cpuMs = 0;
+    double faults = 0;
+    double peakMb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(out).removeRecursively();
+        QDir(work.path()).mkdir(QStringLiteral("out"));
+        state.ResumeTiming();
+        const CMeasuredRun run = RunMeasured(Program(), arguments, folder, QProcessEnvironment());
+        // A result larger than any phone takes fails the run, which still converts and saves it whole.
+        if (!(run.ExitedWith(0) || run.ExitedWith(1)) || QDir(out).entryList(QDir::Files).size() != results) {
+            state.SkipWithError("the run did not convert its sources");
+            break;
+        }
+        cpuMs += run.cpuMs;
+        faults += double(run.minorFaults);
+        peakMb += run.peakKb / 1024.0;
+    }
+    const double runs = double(state.iterations());
+    state.counters["cpu_ms"] = cpuMs / runs;
+    state.counters["faults"] = faults / runs;
+    state.counters["peak_MB"] = peakMb / runs;
+}
+
+// Tunes of 14 notes, like the example ring tone: with the allocator's defaults each source's conversion frees
+// enough at the top of the heap for it to be handed back.
+void TwoThousandRingTones(benchmark::State& state)
+{
+    Prepare(state.range(0) != 0);
+    QTemporaryDir work;
+    for (int i = 0; i < 2000; ++i) {
+        const QByteArray tune =
+            "Tune" + QByteArray::number(i) + ":d=4,o=5,b=112:8c,8e,8g,c6,8b,8g,2e,8d,8f,8a,g,8e,8d,2c\n";
+        QFile file(work.filePath(QStringLiteral("t%1.rtx").arg(i)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(tune) < 0) {
+            state.SkipWithError("cannot write the sources");
+            return;
+        }
+    }
+    MeasureRuns(state, work, {"/profile=Model A", "/converter=imy", "/destination=out", "/logfile=bench.log", "*.rtx"},
+                2000);
+}
+
+void LargeMidi(benchmark::State& state, const char* converter)
+{
+    Prepare(state.range(0) != 0);
+    QTemporaryDir work;
     QFile source(work.filePath(QStringLiteral("large.mid")));
     if (!source.open(QIODevice::WriteOnly) || source.write(LargeMidiFile()) < 0) {
         state.SkipWithError("cannot write the source");
         return;
     }
     source.close();
-    const QList<QByteArray> arguments{"/profile=Model A", QByteArray("/converter=") + converter, "/destination=out",
-                                      "/logfile=bench.log", "large.mid"};
-    double peakMb = 0;
-    for (auto _ : state) {
-        QDir(work.filePath(QStringLiteral("out"))).removeRecursively();
-        QDir(work.path()).mkdir(QStringLiteral("out"));
-        // The result is larger than any phone takes: the run says so and fails, but converts and saves it whole.
-        const CMeasuredRun run = RunMeasured(Program(), arguments, folder, QProcessEnvironment());
-        if (!(run.ExitedWith(0) || run.ExitedWith(1)) || QDir(work.filePath(QStringLiteral("out"))).isEmpty()) {
-            state.SkipWithError("the run did not convert the source");
-            break;
-        }
-        peakMb += run.peakKb / 1024.0;
-    }
-    state.counters["peak_MB"] = peakMb / double(state.iterations());
+    MeasureRuns(state, work,
+                {"/profile=Model A", QByteArray("/converter=") + converter, "/destination=out", "/logfile=bench.log",
+                 "large.mid"},
+                1);
     state.counters["source_kB"] = double(source.size()) / 1024.0;
 }
 
-void LargeMidiToImyPeak(benchmark::State& state)
+void LargeMidiToImy(benchmark::State& state)
 {
-    LargeMidiPeak(state, "imy");
+    LargeMidi(state, "imy");
 }
 
-void LargeMidiToQbrPeak(benchmark::State& state)
+void LargeMidiToQbr(benchmark::State& state)
 {
-    LargeMidiPeak(state, "qbr");
+    LargeMidi(state, "qbr");
 }
 
-BENCHMARK(IdleWindowData)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(LargeMidiToImyPeak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(LargeMidiToQbrPeak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Each workload with the setting (plain:0) and with the allocator's defaults (plain:1), one run a repetition.
+void WithAndWithoutTheSetting(benchmark::internal::Benchmark* workload)
+{
+    workload->ArgName("plain")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+}
+
+BENCHMARK(IdleWindow)->Apply(WithAndWithoutTheSetting);
+BENCHMARK(TwoThousandRingTones)->Apply(WithAndWithoutTheSetting);
+BENCHMARK(LargeMidiToImy)->Apply(WithAndWithoutTheSetting);
+BENCHMARK(LargeMidiToQbr)->Apply(WithAndWithoutTheSetting);
 
 } // namespace

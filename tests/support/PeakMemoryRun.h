@@ -1,6 +1,7 @@
 #pragma once
 // A program run to its end with the peak of its resident memory as the kernel counted it (wait4's ru_maxrss):
-// how tests and benchmarks show a bound on memory, where a timed test could show nothing.
+// how tests and benchmarks show a bound on memory, where a timed test could show nothing. Benchmarks also take
+// the processor time and the page faults the kernel counted.
 #include <QByteArray>
 #include <QList>
 #include <QProcessEnvironment>
@@ -13,8 +14,10 @@
 
 struct CMeasuredRun
 {
-    int status = -1; // the wait status; -1 when the program could not be started
-    long peakKb = 0; // the largest resident set, in kilobytes
+    int status = -1;      // the wait status; -1 when the program could not be started
+    long peakKb = 0;      // the largest resident set, in kilobytes
+    double cpuMs = 0;     // the processor time it used, user and system
+    long minorFaults = 0; // the page faults it took that needed no reading from disk
     bool ExitedWith(int code) const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 };
 
@@ -56,6 +59,9 @@ inline CMeasuredRun RunMeasured(const QByteArray& program, const QList<QByteArra
     if (::wait4(child, &status, 0, &usage) == child) {
         run.status = status;
         run.peakKb = usage.ru_maxrss;
+        run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                    + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        run.minorFaults = usage.ru_minflt;
     }
     return run;
 }
