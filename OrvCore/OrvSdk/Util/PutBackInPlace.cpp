@@ -3,11 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-#ifndef RENAME_NOREPLACE
-#include <linux/fs.h>
-#endif
 
 namespace PutBackInPlace {
 namespace {
@@ -55,11 +51,7 @@ int MoveAway(const char* name, const void* path)
 
 int RenameWith(const char* from, const char* to, unsigned flags)
 {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
-#else
-    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, flags));
-#endif
 }
 
 COutcome Replace(const char* fresh, const char* path, const std::optional<FileIdentity>& left)
