@@ -1,6 +1,7 @@
 #include "CCommandLine.h"
 #include "Host/FolderListing.h"
 #include "Text/ShownName.h"
+#include "Util/BoundedFileRead.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,14 +139,42 @@ bool CCommandLine::IsPattern(const QString& argument)
            || argument.contains(QLatin1Char('['));
 }
 
-QString CCommandLine::ShownArgument(const QString& argument) const
+QByteArray CCommandLine::GivenPiece(const QString& piece) const
 {
-    if (!argument.contains(QChar::ReplacementCharacter))
-        return ShowName(argument);
-    for (const QByteArray& bytes : mArgumentBytes)
-        if (QString::fromLocal8Bit(bytes) == argument)
-            return ShowNameBytes(bytes);
-    return ShowName(argument);
+    for (const QByteArray& bytes : mArgumentBytes) {
+        // An option's name is plain ASCII, read as it was written: its value starts after that many bytes.
+        const QString argument = QString::fromLocal8Bit(bytes);
+        const int row = MatchOption(argument);
+        const QByteArray value =
+            row < 0 ? bytes : bytes.mid(QFile::encodeName(argument.left(OptionKey(row).size())).size());
+        for (const QByteArray& given : value.split('/'))
+            if (QString::fromLocal8Bit(given) == piece)
+                return given;
+    }
+    return QByteArray();
+}
+
+QString CCommandLine::ShownName(const QString& name) const
+{
+    if (!BoundedFileRead::NameIsUnreadable(name))
+        return ShowName(name);
+    // The folders put before a name were read whole; only the pieces the arguments held may have lost bytes.
+    QByteArray bytes;
+    const QStringList pieces = name.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QString& piece = pieces.at(i);
+        if (i > 0)
+            bytes += '/';
+        if (!BoundedFileRead::NameIsUnreadable(piece)) {
+            bytes += QFile::encodeName(piece);
+            continue;
+        }
+        const QByteArray given = GivenPiece(piece);
+        if (given.isNull())
+            return ShowName(name);
+        bytes += given;
+    }
+    return ShowNameBytes(bytes);
 }
 
 void CCommandLine::SetProfileOption(const QString& value)

@@ -67,15 +67,19 @@ public:
     // them in the system's character set, which may have lost some).
     QList<QByteArray> mArgumentBytes;
 
-    // An argument as a message shows it (ShowName): by its bytes (ShowNameBytes) when they are not valid in the
-    // system's character set.
-    QString ShownArgument(const QString& argument) const;
+    // A name the run was given (a source, an option's value, or a path made of a folder and one of them) as a
+    // message shows it: ShowName, or, when it holds pieces between slashes that the system's character set could
+    // not read, ShowNameBytes of its bytes, those pieces as the arguments held them.
+    QString ShownName(const QString& name) const;
 
     // Whether a source argument is a pattern rather than a file name.
     static bool IsPattern(const QString& argument);
 
 private:
     void AddSource(const QString& argument);
+    // The bytes an argument's piece between slashes was read from, for a piece read as text (an option's name
+    // not counted); null when no argument holds it.
+    QByteArray GivenPiece(const QString& piece) const;
 
     QString m_StartDir;
 };

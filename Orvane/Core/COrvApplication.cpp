@@ -10,6 +10,7 @@
 #include "Parameters/CProfile.h"
 #include "Plugin/CPluginBase.h"
 #include "Text/CLanguageResources.h"
+#include "Text/ShownName.h"
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -152,7 +153,8 @@ void COrvApplication::ReportParameterFailures()
             continue;
         // Why, when the file could say: not a regular file, a value that is no number, a malformed element.
         Report(0, Message(QStringLiteral("id_warning")),
-               FailedParameterFileLines(record->GetParametersPath(), record->GetParametersLoadError(), fileName));
+               FailedParameterFileLines(record->GetParametersPath(), record->GetParametersLoadError(),
+                                        ShowName(fileName)));
     }
 }
 

@@ -11,9 +11,10 @@ bool COrvApplication::OpenRunLog()
 {
     // The run's files are compared with the file the log's name opened, before it is emptied: a name swapped
     // for a link to one of them in between changes nothing.
-    const bool opened =
-        m_RunLog.Open(m_CurrentPath, m_CommandLine.mLogFileName, QDateTime::currentDateTime(),
-                      [this](const FileIdentity& log, bool created) { return RunLogRefusal(log, created); });
+    const bool opened = m_RunLog.Open(
+        m_CurrentPath, m_CommandLine.mLogFileName, QDateTime::currentDateTime(),
+        [this](const FileIdentity& log, bool created) { return RunLogRefusal(log, created); },
+        m_CommandLine.ShownName(m_CommandLine.mLogFileName));
     return opened || !m_RunLog.IsRefused();
 }
 

@@ -133,7 +133,8 @@ void CRunLog::SayOnStandardError(const QString& text)
     WriteToStandardError(text + QLatin1Char('\n'));
 }
 
-bool CRunLog::Open(const QString& folder, const QString& userName, const QDateTime& moment, const Guard& guard)
+bool CRunLog::Open(const QString& folder, const QString& userName, const QDateTime& moment, const Guard& guard,
+                   const QString& shownUserName)
 {
     EndFile();
     m_Refused = false;
@@ -145,7 +146,8 @@ bool CRunLog::Open(const QString& folder, const QString& userName, const QDateTi
         m_FileName = userName;
         // Such a name was read with replacement characters: a file of it would be another file.
         if (BoundedFileRead::NameIsUnreadable(userName)) {
-            TurnToStandardError(Message("id_logfile_name_unreadable", {ShowName(userName)}));
+            TurnToStandardError(
+                Message("id_logfile_name_unreadable", {shownUserName.isNull() ? ShowName(userName) : shownUserName}));
             return false;
         }
         file->setFileName(start.filePath(m_FileName));

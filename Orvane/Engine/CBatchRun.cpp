@@ -133,8 +133,9 @@ void CBatchRun::RunEntry(const CBatchInfo& entry, const QList<CPluginClass*>& en
             fromFile = true;
         } else {
             // The entry still converts, with the set loaded at start-up: the log says so, as its results show it.
-            m_Host.Log(FailedParameterFileLines(parameterFile, ParameterFileRefusal(*loaded)) + QLatin1Char('\n')
-                       + Message("id_param_defaults_used") + QLatin1Char('\n'));
+            m_Host.Log(FailedParameterFileLines(parameterFile, ParameterFileRefusal(*loaded),
+                                                m_Host.GetCommandLine().ShownName(parameterFile))
+                       + QLatin1Char('\n') + Message("id_param_defaults_used") + QLatin1Char('\n'));
             m_Failure = true;
         }
     }

@@ -84,7 +84,7 @@ bool CCommandLineRun::LogUnmatchedSources()
             ReportFailedSource(m_Host, QString(), CFailedStep::READ, argument,
                                BoundedFileRead::Check(path, FileLimits::MaxMediaSourceBytes));
         else if (BoundedFileRead::NameIsUnreadable(argument))
-            m_Host.Log(Message("id_source_name_unreadable").arg(line.ShownArgument(argument)) + QLatin1Char('\n'));
+            m_Host.Log(Message("id_source_name_unreadable").arg(line.ShownName(argument)) + QLatin1Char('\n'));
         else
             m_Host.Log(Message("id_source_missing", argument) + QLatin1Char('\n'));
         failure = true;
@@ -130,7 +130,8 @@ B32 CCommandLineRun::Run()
     bool failure = LogUnmatchedSources() || !line.mFailedSources.isEmpty();
     // Nothing could be written under a name the system cannot spell.
     if (BoundedFileRead::NameIsUnreadable(line.mDestination)) {
-        m_Host.Log(Message("id_destination_name_unreadable", line.mDestination) + QLatin1Char('\n'));
+        m_Host.Log(Message("id_destination_name_unreadable").arg(line.ShownName(line.mDestination))
+                   + QLatin1Char('\n'));
         return 0;
     }
 

@@ -53,12 +53,12 @@ void ReportFailedSource(CEngineHost& host, const QString& title, CFailedStep ste
     ReportFailedSource(host, title, step, source, log->GetDetailedText());
 }
 
-QString FailedParameterFileLines(const QString& path, const QString& reason, const QString& name)
+QString FailedParameterFileLines(const QString& path, const QString& reason, const QString& shownName)
 {
     // The reader's own check tells a file it could not read from one it read and refused.
     const bool unreadable = !reason.isEmpty() && !BoundedFileRead::Check(path, FileLimits::MaxXmlBytes).isEmpty();
     const char* first = unreadable ? "id_param_read_failed" : "id_param_loaded_failed";
-    return WithFailureReason(Message(first, name.isNull() ? path : name), reason);
+    return WithFailureReason(Message(first).arg(shownName.isNull() ? ShowName(path) : shownName), reason);
 }
 
 QString LinesNotIn(const QString& summary, const QString& detailed)

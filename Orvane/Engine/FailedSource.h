@@ -31,8 +31,8 @@ void ReportFailedSource(CEngineHost& host, const QString& title, CFailedStep ste
 
 // The lines of a parameter file that was not loaded: "... could not be read." when its reader could not read
 // the file at path, "... could not be loaded." when it read the file and refused it, then the reason line. The
-// first line names the file by name (by path without one).
-QString FailedParameterFileLines(const QString& path, const QString& reason, const QString& name = QString());
+// first line names the file as shownName shows it (ShowName of path without one).
+QString FailedParameterFileLines(const QString& path, const QString& reason, const QString& shownName = QString());
 
 // The summary's lines, in order, less the blank ones and less those the detailed text holds in the same order.
 QString LinesNotIn(const QString& summary, const QString& detailed);

@@ -159,6 +159,35 @@ TEST(CommandLineWindow, WindowIsNeededWithoutSourceOrWithIhmButNeverForHelp)
     EXPECT_FALSE(CCommandLine::NeedsWindow(Args({"/ihm", "/HELP"})));
 }
 
+// A name the run was given whose bytes the character set cannot read is shown by those bytes, whether it is a
+// source, an option's value or a path the run made of a folder and one of them; other names as ShowName shows them.
+TEST(CommandLineShownNames, PiecesTheCharacterSetCouldNotReadAreShownByTheirBytes)
+{
+    CCommandLine line;
+    line.mArgumentBytes = {"caf\xe9.wav", "/DeStInAtIoN=out\xe9/sub", "/parameter=a/mine\xe8.xml", "/logfile=\xff.log"};
+    const QString lost(QChar::ReplacementCharacter);
+    const struct
+    {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("caf") + lost + QStringLiteral(".wav"), QStringLiteral("caf\\xe9.wav")},
+        {QStringLiteral("out") + lost + QStringLiteral("/sub"), QStringLiteral("out\\xe9/sub")},
+        {QStringLiteral("/work/out") + lost + QStringLiteral("/sub/tune.IMY"),
+         QStringLiteral("/work/out\\xe9/sub/tune.IMY")},
+        {QStringLiteral("/work/a/mine") + lost + QStringLiteral(".xml"), QStringLiteral("/work/a/mine\\xe8.xml")},
+        {lost + QStringLiteral(".log"), QStringLiteral("\\xff.log")},
+        // The whole name by its bytes, as a source's.
+        {QString::fromUtf8("/w\xc3\xa9rk/") + lost + QStringLiteral(".log"),
+         QStringLiteral("/w\\xc3\\xa9rk/\\xff.log")},
+        // No argument holds that piece, and a name that lost nothing.
+        {QStringLiteral("other") + lost, QStringLiteral("other") + lost},
+        {QStringLiteral("line\nbreak.wav"), QStringLiteral("line\\x0abreak.wav")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(line.ShownName(c.name), c.shown) << qPrintable(c.name);
+}
+
 TEST(HelpText, ListsRowsWithTextInTableOrder)
 {
     const QMap<QString, QString> texts = {

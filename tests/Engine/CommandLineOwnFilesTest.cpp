@@ -335,27 +335,40 @@ TEST_F(CommandLineOwnFilesTest, ASignalWhileAResultIsWrittenLeavesNoTemporaryFil
 }
 #endif
 
-// Names outside the system's character set, as a source, a pattern's match, the destination and the run log:
-// each is said to be one, and none is written under another name.
+// Names outside the system's character set, as a source, a pattern's match, the destination, the parameter file
+// and the run log: each is said to be one, shown by its bytes (the escaped byte where the character set could not
+// read it) in the run log and on standard error, and nothing is written under another name.
 TEST_F(CommandLineOwnFilesTest, ANameNotValidInTheCharacterSetIsSaidSo)
 {
     // "café" in Latin-1: its fourth byte is no UTF-8.
     const QByteArray work = QFile::encodeName(m_Work) + '/';
     const QByteArray wave = Example("hello.wav");
+    const auto writeBytes = [](const QByteArray& path, const QByteArray& bytes) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    };
     const QByteArray latin1 = work + "caf\xe9.wav";
-    const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, wave.constData(), size_t(wave.size())), ssize_t(wave.size()));
-    ::close(fd);
+    writeBytes(latin1, wave);
+    // A parameter file that the run could load under its real name.
+    const QByteArray parameters = work + "mine\xe9.xml";
+    writeBytes(parameters, ReadBytes(QStringLiteral(ORV_SOURCE_DIR "/data/app/Plugins/Parameters/VoxParameters.xml")));
     ASSERT_EQ(::mkdir((work + "out\xe9").constData(), 0755), 0);
     Write("hello.wav", wave);
     m_Environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
 
-    const QString replaced = QString(QChar(QChar::ReplacementCharacter));
     const auto unreadable = [](const char* what, const QString& name) {
         return QStringLiteral("The name of the %1 %2 cannot be read in this system's character set.\n")
             .arg(QLatin1String(what), name);
     };
+    const QString logOnStandardError = unreadable("run log", QStringLiteral("run\\xe9.log"))
+                                           .replace(LF, QStringLiteral(" Its lines follow on standard error.\n"));
+    const QString destination = unreadable("destination", QStringLiteral("out\\xe9"));
+    const QString parameterFile =
+        QStringLiteral("The parameter file %1 could not be read.\nReason: its name cannot be read in this system's "
+                       "character set.\nThe converter's own parameters are used instead.\n")
+            .arg(W("mine\\xe9.xml"));
     const struct
     {
         const char* name;
@@ -364,16 +377,23 @@ TEST_F(CommandLineOwnFilesTest, ANameNotValidInTheCharacterSetIsSaidSo)
         QString log, err;
         bool converted;
     } cases[] = {
-        {"source", "/logfile=run.log \"$(printf 'caf\\351.wav')\"", 1, unreadable("source", QStringLiteral("caf\\xe9.wav")),
-         QString(), false},
+        {"source", "/logfile=run.log \"$(printf 'caf\\351.wav')\"", 1,
+         unreadable("source", QStringLiteral("caf\\xe9.wav")), QString(), false},
         {"pattern", "/logfile=run.log '*.wav'", 1, unreadable("source", QStringLiteral("caf\\xe9.wav")), QString(),
          true},
-        {"destination", "/logfile=run.log \"/destination=$(printf 'out\\351')\" hello.wav", 1,
-         unreadable("destination", QStringLiteral("out") + replaced), QString(), false},
+        {"destination", "/logfile=run.log \"/destination=$(printf 'out\\351')\" hello.wav", 1, destination, QString(),
+         false},
+        {"parameter file", "/logfile=run.log \"/parameter=$(printf 'mine\\351.xml')\" hello.wav", 1, parameterFile,
+         QString(), true},
         {"run log", "\"/logfile=$(printf 'run\\351.log')\" hello.wav", 0, QString(),
-         unreadable("run log", QStringLiteral("run") + replaced + QStringLiteral(".log"))
-             .replace(LF, QStringLiteral(" Its lines follow on standard error.\nOpening ") + W("hello.wav") + LF),
-         true},
+         logOnStandardError + QStringLiteral("Opening ") + W("hello.wav") + LF, true},
+        // With the log on standard error, the other names are shown there the same way.
+        {"run log and destination",
+         "\"/logfile=$(printf 'run\\351.log')\" \"/destination=$(printf 'out\\351')\" hello.wav", 1, QString(),
+         logOnStandardError + destination, false},
+        {"run log and parameter file",
+         "\"/logfile=$(printf 'run\\351.log')\" \"/parameter=$(printf 'mine\\351.xml')\" hello.wav", 1, QString(),
+         logOnStandardError + parameterFile, true},
     };
     for (const auto& c : cases) {
         QFile::remove(W("run.log"));
@@ -383,15 +403,21 @@ TEST_F(CommandLineOwnFilesTest, ANameNotValidInTheCharacterSetIsSaidSo)
         if (!c.log.isEmpty()) {
             EXPECT_TRUE(Log().contains(c.log)) << c.name << "\n" << qPrintable(Log());
         }
-        EXPECT_EQ(run.err.left(c.err.size()), c.err) << c.name;
+        EXPECT_EQ(run.err.left(c.err.size()), c.err) << c.name << "\n" << qPrintable(run.err);
+        EXPECT_FALSE(Log().contains(QChar::ReplacementCharacter)) << c.name;
+        EXPECT_FALSE(run.err.contains(QChar::ReplacementCharacter)) << c.name;
         EXPECT_EQ(QFile::exists(W("hello.VOX")), c.converted) << c.name;
-        // Nothing was written under a name with a replacement character in place of the byte.
+        // Nothing was written under a name with a replacement character in place of the byte, nor into the
+        // destination the run could not name.
         for (const QString& name : Files())
             EXPECT_FALSE(name.contains(QChar::ReplacementCharacter)) << c.name << qPrintable(name);
     }
-    // Their names cannot be spelled for the temporary folder's own clean-up either.
+    EXPECT_NE(::access((work + "run\xe9.log").constData(), F_OK), 0);
+    // Their names cannot be spelled for the temporary folder's own clean-up either; the destination was left
+    // empty.
     ::unlink(latin1.constData());
-    ::rmdir((work + "out\xe9").constData());
+    ::unlink(parameters.constData());
+    EXPECT_EQ(::rmdir((work + "out\xe9").constData()), 0);
 }
 
 // A name with a line break stays on its line of the log, the break shown by its byte: it cannot forge a line.

@@ -3,6 +3,7 @@
 #include "MidiFileBuilder.h"
 #include "ProgramRunFixture.h"
 #include "QtPrinters.h"
+#include "TestBytes.h"
 #include "WavBuilder.h"
 #include <QRegularExpression>
 #include <QSet>
@@ -54,6 +55,32 @@ QSet<int> Vocoders(const QByteArray& vox)
         at += 2 * words;
     }
     return vocoders;
+}
+
+// A Windows bitmap, 24 bits per pixel, in bands of white and three greys of 8 columns each: an all-grey picture
+// of more than two greys, which the picture converter writes grey on every phone.
+QByteArray GreyBandsBmp(int width, int height)
+{
+    const int rowBytes = (3 * width + 3) / 4 * 4;
+    QByteArray bmp = "BM" + Little(54 + rowBytes * height, 4) + Little(0, 4) + Little(54, 4) + Little(40, 4)
+                     + Little(width, 4) + Little(height, 4) + Little(1, 2) + Little(24, 2) + Little(0, 4)
+                     + Little(rowBytes * height, 4) + Little(2835, 4) + Little(2835, 4) + Little(0, 8);
+    const int greys[] = {255, 160, 125, 0};
+    for (int y = 0; y < height; ++y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < width; ++x)
+            row.replace(3 * x, 3, QByteArray(3, char(greys[(x / 8) % 4])));
+        bmp += row;
+    }
+    return bmp;
+}
+
+// A converter's shipped parameters with one value replaced.
+QByteArray ShippedParametersWith(const char* file, const QByteArray& from, const QByteArray& to)
+{
+    QByteArray bytes = ReadBytes(QStringLiteral(ORV_SOURCE_DIR "/data/app/Plugins/Parameters/") + Word(file));
+    EXPECT_TRUE(bytes.contains(from)) << file;
+    return bytes.replace(from, to);
 }
 
 using CommandLineParameterTest = CProgramRunTest;
@@ -128,6 +155,46 @@ TEST_F(CommandLineParameterTest, ARefusedParameterFileIsNamedAndTheConvertersOwn
                                          .arg(W(c.file), Word(c.firstLine), Word(c.reason))))
             << Log().toStdString();
         EXPECT_EQ(ReadBytes(W("lantern.IMY")), withoutFile);
+    }
+}
+
+// A mask asked for on a phone that shows no transparency is off, as grey is on its monochrome display: the same
+// bytes as without the parameter file, and the log names both values the phone changed.
+TEST_F(CommandLineParameterTest, AMaskThePhoneDoesNotShowIsOffAndTheLogSaysSo)
+{
+    // Model A's largest picture; written grey without a mask: 101 columns x 8 bands x 2 + 4 bytes.
+    Write("bands.bmp", GreyBandsBmp(101, 64));
+    for (const char* name : {"wink.anim", "wink1.png", "wink2.png", "wink3.png", "wink4.png"})
+        CopyExample(name);
+    const QByteArray maskOff("NAME=\"PictureHasMask\" TYPE=\"MaskModes\" VALUE=\"Off\"");
+    const QByteArray maskOn("NAME=\"PictureHasMask\" TYPE=\"MaskModes\" VALUE=\"On\"");
+    Write("pic.xml", ShippedParametersWith("PicParameters.xml", maskOff, maskOn));
+    Write("ani.xml", ShippedParametersWith("AniParameters.xml", maskOff, maskOn));
+    const QString grey =
+        QStringLiteral("GrayScale is Monochrom instead of Grayscale: Model A does not offer Grayscale.\n");
+    const QString mask = QStringLiteral("PictureHasMask is Off instead of On: Model A does not offer On.\n");
+    const struct
+    {
+        const char *converter, *source, *parameters, *result;
+        int size; // -1: not checked
+    } cases[] = {
+        {"/converter=pic", "bands.bmp", "/parameter=pic.xml", "bands.PIC", 2 * 101 * 8 + 4},
+        {"/converter=ani", "wink.anim", "/parameter=ani.xml", "wink.ANI", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.converter);
+        const QStringList run = Words("/profile=Model A", c.converter, "/logfile=run.log", c.source);
+        ASSERT_EQ(Run(run).exitCode, 0) << Log().toStdString();
+        const QByteArray withoutFile = ReadBytes(W(c.result));
+        EXPECT_TRUE(Log().contains(grey)) << Log().toStdString();
+        EXPECT_FALSE(Log().contains(mask)) << Log().toStdString();
+        if (c.size >= 0)
+            EXPECT_EQ(withoutFile.size(), c.size);
+        QFile::remove(W(c.result));
+
+        ASSERT_EQ(Run(run + Words(c.parameters)).exitCode, 0) << Log().toStdString();
+        EXPECT_EQ(ReadBytes(W(c.result)), withoutFile);
+        EXPECT_TRUE(Log().contains(grey + mask)) << Log().toStdString();
     }
 }
 

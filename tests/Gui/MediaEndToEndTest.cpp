@@ -292,6 +292,53 @@ TEST_F(MediaEndToEndTest, ATempoThePhoneDoesNotTakeBecomesTheNearestItTakesAsInA
     EXPECT_EQ(ResultBytes(), typed);
 }
 
+// A parameter file that asks for a mask on a phone that shows no transparency: the media tab and a batch write
+// the bytes of the converter's defaults, and each log names the mask and the colours as values the phone changed.
+TEST_F(MediaEndToEndTest, AMaskThePhoneDoesNotShowIsOffInTheMediaTabAndTheBatch)
+{
+    ShowMedia({}, {"media", "batch"});
+    CDestinationSelectorPanel& out = *Tabs().mpMediaDestinationPanel;
+    // Model A's largest picture, all grey in more than two greys: written grey on every phone.
+    QImage bands(101, 64, QImage::Format_RGB32);
+    const QRgb greys[] = {qRgb(255, 255, 255), qRgb(160, 160, 160), qRgb(125, 125, 125), qRgb(0, 0, 0)};
+    for (int y = 0; y < bands.height(); ++y)
+        for (int x = 0; x < bands.width(); ++x)
+            bands.setPixel(x, y, greys[(x / 8) % 4]);
+    ASSERT_TRUE(bands.save(In("media/bands.bmp"), "BMP"));
+    QByteArray file = ReadAll(QStringLiteral(ORV_APP_DIR "/Plugins/Parameters/PicParameters.xml"));
+    file.replace("NAME=\"PictureHasMask\" TYPE=\"MaskModes\" VALUE=\"Off\"",
+                 "NAME=\"PictureHasMask\" TYPE=\"MaskModes\" VALUE=\"On\"");
+    const QString parameters = Write(QStringLiteral("mask.xml"), file);
+
+    SelectPhone("Model A");
+    SelectConverter("Brimsel picture converter");
+    LoadSource("bands.bmp");
+    ASSERT_NE(Loaded(), nullptr);
+    out.ConvertButtonClicked();
+    const QByteArray defaults = ResultBytes();
+    // Grey without a mask: 101 columns x 8 bands x 2 + 4 bytes.
+    EXPECT_EQ(defaults.size(), 1620);
+
+    NewLog();
+    m_GuiPrompt.mFileAnswer = parameters;
+    Tabs().mpConverterPanel->Load();
+    EXPECT_EQ(Shown("PictureHasMask"), QStringLiteral("Transparent background=Off"));
+    out.ConvertButtonClicked();
+    const QStringList changes = {
+        QStringLiteral("GrayScale is Monochrom instead of Grayscale: Model A does not offer Grayscale."),
+        QStringLiteral("PictureHasMask is Off instead of On: Model A does not offer On.")};
+    EXPECT_EQ(PhoneChanges(NewLog()), changes);
+    EXPECT_EQ(ResultBytes(), defaults);
+
+    CBatchInfoList batch;
+    batch.append(new CBatchInfo({In("media/bands.bmp")}, EntryIndex("PIC"), parameters, In("batch")));
+    B32 result = 0;
+    m_Application->LaunchAsked(&batch, 0, result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ReadAll(In("batch/bands.PIC")), defaults);
+    EXPECT_EQ(PhoneChanges(NewLog()), changes);
+}
+
 TEST_F(MediaEndToEndTest, ADebugFileThatWouldReplaceTheSourceOrTheParameterFileIsSkippedWithALogLine)
 {
     // The MSEQ converter keeps its debug files in "Debug" beside the source: there, the tune under a second

@@ -12,6 +12,7 @@ namespace {
 const QLatin1String kGrey("Grayscale");
 const QLatin1String kMonochrome("Monochrom");
 const QLatin1String kOn("On");
+const QLatin1String kOff("Off");
 } // namespace
 
 bool PictureParameters::IsMonochromeDisplay(const CProfile* profile)
@@ -19,11 +20,17 @@ bool PictureParameters::IsMonochromeDisplay(const CProfile* profile)
     return ParameterRead::Enum(profile, "DisplayType") == kMonochrome;
 }
 
+bool PictureParameters::ShowsTransparency(const CProfile* profile)
+{
+    return ParameterRead::Bool(profile, "TransparencyCompatible", false);
+}
+
 PictureParameters::Settings PictureParameters::Read(const CParameters* parameters, const CProfile* profile)
 {
     Settings settings;
     settings.bGreyWanted = ParameterRead::Enum(parameters, "GrayScale") == kGrey && !IsMonochromeDisplay(profile);
-    settings.bMask = ParameterRead::Enum(parameters, "PictureHasMask") == kOn;
+    // A constant "On" the filter could not turn off still writes no mask for a phone that would not show it.
+    settings.bMask = ParameterRead::Enum(parameters, "PictureHasMask") == kOn && ShowsTransparency(profile);
     settings.bEmsCompatible = ParameterRead::Enum(parameters, "EmsCompatible") == kOn;
     return settings;
 }
@@ -47,8 +54,14 @@ void PictureParameters::FilterWithProfile(CParameters* parameters, CProfile* pro
         if (grey->GetValue() != kGrey && grey->GetEnumType() && grey->GetEnumType()->IndexOf(kGrey) >= 0)
             grey->RemoveValue(kGrey);
     }
-    if (mask && profile)
-        mask->mIsConst = mask->mIsDeclaredConst || !ParameterRead::Bool(profile, "TransparencyCompatible", false);
+    if (mask && profile) {
+        // Off before the form shows it read-only: a parameter file's "On" is changed like any value the phone
+        // does not offer, and the change is logged.
+        const bool shown = ShowsTransparency(profile);
+        if (!shown)
+            mask->SetValue(kOff);
+        mask->mIsConst = mask->mIsDeclaredConst || !shown;
+    }
 }
 
 PictureParameters::SizeCheck PictureParameters::CheckSize(const QSize& size, const CProfile* profile)

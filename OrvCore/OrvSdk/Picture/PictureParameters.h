@@ -18,6 +18,8 @@ struct Settings
 Settings Read(const CParameters* parameters, const CProfile* profile);
 // The profile's display, when it says so, shows no greys.
 bool IsMonochromeDisplay(const CProfile* profile);
+// The profile says the phone shows a picture's transparent background.
+bool ShowsTransparency(const CProfile* profile);
 enum SizeCheck
 {
     SizeFits,
@@ -28,6 +30,7 @@ enum SizeCheck
 };
 SizeCheck CheckSize(const QSize& size, const CProfile* profile);
 
-// Narrows the set to what the phone shows (apply 1), or restores it.
+// Narrows the set to what the phone shows (apply 1): grey output and the mask off where the phone lacks them;
+// or restores the choices.
 void FilterWithProfile(CParameters* parameters, CProfile* profile, int apply);
 } // namespace PictureParameters

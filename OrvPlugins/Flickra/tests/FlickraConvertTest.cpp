@@ -247,7 +247,9 @@ TEST(FlickraConvert, EmsAnimations)
         {"12 x 12", "Model_A", {Black(12, 12), Black(12, 12), Black(12, 12), Black(12, 12)}, false, false},
         {"mixed sizes", "Model_A", {Black(16, 16), Black(8, 8), Black(16, 16), Black(16, 16)}, false, false},
         {"grey mode", "Model_B", {colour, colour, colour, colour}, false, false},
-        {"with a mask", "Model_A", {Black(8, 8), Black(8, 8), Black(8, 8), Black(8, 8)}, true, false},
+        {"with a mask", "Model_B", {Black(8, 8), Black(8, 8), Black(8, 8), Black(8, 8)}, true, false},
+        // Model A shows no transparency: no mask is wanted there.
+        {"with a mask Model A lacks", "Model_A", {Black(8, 8), Black(8, 8), Black(8, 8), Black(8, 8)}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,8 +343,17 @@ TEST(FlickraFilters, CompatibilityAndTheHostsQuestions)
     EXPECT_EQ(flickra.GetDescription(), QStringLiteral("Brimsel animation converter"));
     EXPECT_EQ(flickra.GetParametersFileName(), QStringLiteral("AniParameters.xml"));
 
-    Flickra a("Model_A");
-    a.converter.FilterParametersWithProfile(&a.parameters, &a.profile, 1);
-    EXPECT_EQ(a.parameters.GetEnumParameter(QStringLiteral("GrayScale"))->GetValue(), QStringLiteral("Monochrom"));
-    EXPECT_TRUE(a.parameters.GetEnumParameter(QStringLiteral("PictureHasMask"))->mIsConst);
+    // The filter the picture converter has: grey and the mask off where the phone lacks them.
+    for (const char* model : {"Model_A", "Model_B"}) {
+        SCOPED_TRACE(model);
+        const bool lacks = QByteArray(model) == "Model_A";
+        Flickra t(model);
+        t.SetEnum("PictureHasMask", "On");
+        t.converter.FilterParametersWithProfile(&t.parameters, &t.profile, 1);
+        EXPECT_EQ(t.parameters.GetEnumParameter(QStringLiteral("GrayScale"))->GetValue(),
+                  QLatin1String(lacks ? "Monochrom" : "Grayscale"));
+        const CEnumParameter* mask = t.parameters.GetEnumParameter(QStringLiteral("PictureHasMask"));
+        EXPECT_EQ(mask->GetValue(), QLatin1String(lacks ? "Off" : "On"));
+        EXPECT_EQ(mask->mIsConst, lacks);
+    }
 }

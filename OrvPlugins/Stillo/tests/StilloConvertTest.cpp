@@ -266,19 +266,49 @@ TEST(StilloConvert, MissingPictureSetOrProfileFailsWithoutOutput)
 TEST(StilloFilters, MonochromeDisplayTakesGreyAwayAndMasksNeedTransparency)
 {
     Stillo a("Model_A");
+    a.SetEnum("PictureHasMask", "On");
     a.converter.FilterParametersWithProfile(&a.parameters, &a.profile, 1);
     CEnumParameter* grey = a.parameters.GetEnumParameter(QStringLiteral("GrayScale"));
     CEnumParameter* mask = a.parameters.GetEnumParameter(QStringLiteral("PictureHasMask"));
     EXPECT_EQ(grey->GetValue(), QStringLiteral("Monochrom"));
     EXPECT_FALSE(grey->SetValue(QStringLiteral("Grayscale")));
+    // Model A shows no transparency: the mask asked for is off, and stays so.
+    EXPECT_EQ(mask->GetValue(), QStringLiteral("Off"));
     EXPECT_TRUE(mask->mIsConst);
     a.converter.FilterParametersWithProfile(&a.parameters, &a.profile, 0);
     EXPECT_TRUE(grey->SetValue(QStringLiteral("Grayscale")));
 
     Stillo b("Model_B");
+    b.SetEnum("PictureHasMask", "On");
     b.converter.FilterParametersWithProfile(&b.parameters, &b.profile, 1);
     EXPECT_EQ(b.parameters.GetEnumParameter(QStringLiteral("GrayScale"))->GetValue(), QStringLiteral("Grayscale"));
+    EXPECT_EQ(b.parameters.GetEnumParameter(QStringLiteral("PictureHasMask"))->GetValue(), QStringLiteral("On"));
     EXPECT_FALSE(b.parameters.GetEnumParameter(QStringLiteral("PictureHasMask"))->mIsConst);
+}
+
+// A grey picture asks for a mask on each phone: only a phone that shows transparency gets one, also when the
+// filter could not turn a constant "On" off.
+TEST(StilloConvert, AMaskIsWrittenOnlyForAPhoneThatShowsTransparency)
+{
+    const struct
+    {
+        const char* model;
+        bool constant;
+        bool mask;
+    } cases[] = {{"Model_A", false, false}, {"Model_A", true, false}, {"Model_B", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + (c.constant ? " constant" : ""));
+        Stillo t(c.model);
+        t.SetEnum("PictureHasMask", "On");
+        CEnumParameter* mask = t.parameters.GetEnumParameter(QStringLiteral("PictureHasMask"));
+        mask->mIsConst = mask->mIsDeclaredConst = c.constant;
+        t.converter.FilterParametersWithProfile(&t.parameters, &t.profile, 1);
+        const QByteArray out = t.Convert(FourGreysOnWhite());
+        ASSERT_TRUE(t.converted) << t.Summary().toStdString();
+        // 16 x 16 grey: two bands of 16 columns, a third of the body for the mask; the flag byte 0 when it follows.
+        EXPECT_EQ(out.size(), c.mask ? 3 * 16 * 2 + 4 : 2 * 16 * 2 + 4);
+        EXPECT_EQ(out.at(1), c.mask ? 0 : 1);
+    }
 }
 
 TEST(StilloFilters, CompatibilityAndSizesForTheHost)
