@@ -10,6 +10,7 @@
 #include "Util/Assert.h"
 #include "Util/CMemFile.h"
 #include "Wave/CDocumentWave.h"
+#include <QFileDevice>
 
 bool CChimo::Convert(CDocument* document)
 {
@@ -83,7 +84,7 @@ bool CChimo::Convert(CDocument* document)
     GeneratePreview(events, melody->GetBeat(), 0, events.count() - 1);
 
     if (!m_DebugFolder.WriteWith(QStringLiteral("preview.wav"),
-                                 [wave](const QString& file) { return wave->SaveInputWave(file); }))
+                                 [wave](QFileDevice& file) { return wave->SaveInputWave(file); }))
         return false;
 
     ReportProgress(100, StagePreview);

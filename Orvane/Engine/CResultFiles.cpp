@@ -6,6 +6,7 @@
 #include "Parameters/CProfile.h"
 #include "Util/SafeFileWrite.h"
 #include "Wave/CDocumentWave.h"
+#include <QFileDevice>
 #include <QFileInfo>
 
 namespace {
@@ -93,8 +94,7 @@ B32 CResultFiles::SaveResult(CDocument* preview, const QString& base, const QStr
         return SavePreviewFile(MakePreviewFileName(base, WAVE_PREVIEW, middle, 0),
                                [wave](const QString& file, QString* reason) {
                                    return WriteFileSafely(
-                                       file, [wave](const QString& temporary) { return wave->SaveInputWave(temporary); },
-                                       reason);
+                                       file, [wave](QFileDevice& made) { return wave->SaveInputWave(made); }, reason);
                                });
     }
     case CDocument::PICTURE: {

@@ -28,23 +28,8 @@ protected:
         Words("/profile=Model C", "/converter=seq", "/destination=out", "/preview", "/logfile=run.log", "tune.mid");
 
     // Every file of the folders a run writes, with its bytes.
-    QMap<QString, QByteArray> Contents() const
-    {
-        QMap<QString, QByteArray> contents;
-        for (const char* folder : {"out", "Debug"})
-            for (const QString& name : Files(folder))
-                contents[Word(folder) + QLatin1Char('/') + name] = ReadBytes(W(Word(folder) + QLatin1Char('/') + name));
-        return contents;
-    }
-    QStringList Hidden() const
-    {
-        QStringList hidden;
-        for (const char* folder : {"", "out", "Debug"})
-            for (const QString& name : Files(folder))
-                if (name.startsWith(QLatin1Char('.')))
-                    hidden.append(Word(folder) + QLatin1Char('/') + name);
-        return hidden;
-    }
+    QMap<QString, QByteArray> Contents() const { return CProgramRunTest::Contents({"out", "Debug"}); }
+    QStringList Hidden() const { return CProgramRunTest::Hidden({"", "out", "Debug"}); }
     static QByteArray Melody(int base)
     {
         SmfTrack track;

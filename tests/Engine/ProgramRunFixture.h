@@ -124,6 +124,25 @@ protected:
         return names;
     }
     QStringList Files(const char* relative) const { return Files(Word(relative)); }
+    // Every file of the folders with its bytes, by folder/name.
+    QMap<QString, QByteArray> Contents(const QList<const char*>& folders) const
+    {
+        QMap<QString, QByteArray> contents;
+        for (const char* folder : folders)
+            for (const QString& name : Files(folder))
+                contents[Word(folder) + QLatin1Char('/') + name] = ReadBytes(W(Word(folder) + QLatin1Char('/') + name));
+        return contents;
+    }
+    // The hidden files of the folders ("": the work folder), by folder/name.
+    QStringList Hidden(const QList<const char*>& folders) const
+    {
+        QStringList hidden;
+        for (const char* folder : folders)
+            for (const QString& name : Files(folder))
+                if (name.startsWith(QLatin1Char('.')))
+                    hidden.append(Word(folder) + QLatin1Char('/') + name);
+        return hidden;
+    }
 
     std::unique_ptr<QProcess> Start(const QStringList& arguments, qint64 fileSizeLimit = 0,
                                     const QString& program = QStringLiteral(ORV_PROGRAM_FILE)) const

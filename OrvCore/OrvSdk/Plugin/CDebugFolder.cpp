@@ -69,10 +69,10 @@ QString CDebugFolder::FilePath(const QString& name) const
 
 bool CDebugFolder::Write(const QString& name, const QByteArray& bytes)
 {
-    return WriteWith(name, [&bytes](const QString& file) { return WriteBytesToFile(file, bytes); });
+    return WriteWith(name, [&bytes](QFileDevice& file) { return WriteAllBytes(file, bytes); });
 }
 
-bool CDebugFolder::WriteWith(const QString& name, const std::function<bool(const QString& file)>& write)
+bool CDebugFolder::WriteWith(const QString& name, const std::function<bool(QFileDevice& file)>& write)
 {
     // No folder: none was asked for, or it could not be made (and that failed the conversion).
     if (mFolder.isEmpty())

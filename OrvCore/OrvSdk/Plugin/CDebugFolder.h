@@ -16,6 +16,7 @@
 #include <functional>
 
 class CConversionLog;
+class QFileDevice;
 class CDocument;
 class CRunFiles;
 
@@ -36,9 +37,9 @@ public:
     // something that is not a regular file. False when it could not be written,
     // or the folder could not be made.
     bool Write(const QString& name, const QByteArray& bytes);
-    // The same for a file that write fills itself; it is given the path of a
-    // new file to fill and returns whether that worked.
-    bool WriteWith(const QString& name, const std::function<bool(const QString& file)>& write);
+    // The same for a file that write fills itself; it is given the new file,
+    // open for writing, and returns whether that worked.
+    bool WriteWith(const QString& name, const std::function<bool(QFileDevice& file)>& write);
     // A debug file of this conversion (or its folder) could not be written:
     // the conversion fails. Reset by Prepare.
     bool HasFailed() const { return mFailed; }

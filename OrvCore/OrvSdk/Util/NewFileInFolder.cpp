@@ -10,8 +10,10 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace NewFileInFolder {
@@ -46,16 +48,41 @@ ssize_t ReadSmallFile(const char* path, char* buffer, size_t size)
     return got;
 }
 
+// The text /proc/self/ns/pid holds ("pid:[inode]", not NUL-terminated): its length, -1 when it cannot be known.
+// Without /proc it is made from the namespace's own file, which a descriptor of this process hands out where the
+// system knows how (PIDFD_GET_PID_NAMESPACE, Linux 6.11).
+ssize_t PidNamespace(char* text, size_t size)
+{
+    const ssize_t length = ::readlink("/proc/self/ns/pid", text, size);
+    if (length > 0)
+        return length;
+    const int self = int(::syscall(SYS_pidfd_open, ::getpid(), 0));
+    if (self < 0)
+        return -1;
+    constexpr unsigned long kGetPidNamespace = _IO(0xFF, 5);
+    const int space = ::ioctl(self, kGetPidNamespace, 0);
+    ::close(self);
+    if (space < 0)
+        return -1;
+    struct stat info;
+    const bool known = ::fstat(space, &info) == 0;
+    ::close(space);
+    const int written = known ? std::snprintf(text, size, "pid:[%llu]", (unsigned long long)info.st_ino) : -1;
+    return written > 0 && size_t(written) < size ? written : -1;
+}
+
 // The host and the process ids' namespace: an id means the same process only where both are the same (a
-// container that shares the folder has its own ids).
-uint32_t HostTag()
+// container that shares the folder has its own ids). known tells whether the namespace could be found out: where it
+// cannot, no process id of a mark can be told to be one of this namespace.
+uint32_t HostTag(bool& known)
 {
     char host[512] = {};
     if (::gethostname(host, 255) != 0)
         host[0] = '\0';
     const size_t named = std::strlen(host) + 1;
-    const ssize_t space = ::readlink("/proc/self/ns/pid", host + named, sizeof host - named - 1);
-    return Fnv1a(host, named + size_t(space > 0 ? space : 0));
+    const ssize_t space = PidNamespace(host + named, sizeof host - named - 1);
+    known = space > 0;
+    return Fnv1a(host, named + size_t(known ? space : 0));
 }
 
 uint32_t BootTag()
@@ -91,9 +118,10 @@ bool StartTimeOf(pid_t pid, unsigned long long& start)
 struct CMark
 {
     uint32_t host = 0;
-    uint32_t boot = 0;
+    uint32_t boot = 0; // 0: not known
     pid_t pid = 0;
-    unsigned long long start = 0;
+    unsigned long long start = 0; // 0: not known
+    bool hostKnown = false;
 };
 
 // This process's mark, worked out again after a fork.
@@ -103,9 +131,11 @@ const CMark& OwnMark()
     static std::atomic<pid_t> markedPid{0};
     const pid_t pid = ::getpid();
     if (markedPid.load() != pid) {
-        static const uint32_t host = HostTag();
+        static bool hostKnown = false;
+        static const uint32_t host = HostTag(hostKnown);
         static const uint32_t boot = BootTag();
         mark.host = host;
+        mark.hostKnown = hostKnown;
         mark.boot = boot;
         mark.pid = pid;
         if (!StartTimeOf(pid, mark.start))
@@ -161,16 +191,21 @@ bool ParseDecimal(const char*& at, unsigned long long& value)
     return at != begin && *at++ == '-';
 }
 
-// Fills link with /proc/self/fd/N, through which fd's file is opened whatever its name holds; empty (and false)
-// where no /proc reaches it.
-bool ReachThrough(int fd, char (&link)[32])
+// /proc/self/fd/N of fd: a name through which the file fd has open is reached, where /proc is mounted.
+struct CThrough
 {
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    struct stat through;
-    if (::stat(link, &through) == 0)
+    explicit CThrough(int fd) { std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd); }
+    char path[32];
+};
+
+// Whether LinkOpenFile can give fd a name. Linking it by its descriptor over "/", which always exists, makes
+// nothing: the system says EEXIST where it would link the file, ENOENT where it refuses this process that way.
+bool CanBeLinked(int fd)
+{
+    if (::linkat(fd, "", AT_FDCWD, "/", AT_EMPTY_PATH) != 0 && errno == EEXIST)
         return true;
-    link[0] = '\0';
-    return false;
+    struct stat through;
+    return ::stat(CThrough(fd).path, &through) == 0;
 }
 
 } // namespace
@@ -231,8 +266,18 @@ void CFile::Discard()
     if (name[0] != '\0')
         ::unlink(name);
     name[0] = '\0';
-    link[0] = '\0';
     unnamed = false;
+}
+
+int LinkOpenFile(int fd, const char* to)
+{
+    if (::linkat(fd, "", AT_FDCWD, to, AT_EMPTY_PATH) == 0)
+        return 0;
+    // Refused (a system that lets only the privileged link by descriptor), or to's folder is missing: /proc may reach
+    // the file, and says the same where the folder is missing.
+    if (errno != ENOENT)
+        return -1;
+    return ::linkat(AT_FDCWD, CThrough(fd).path, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
 
 bool MarkedName(const char* folder, char (&name)[kNameSize])
@@ -251,18 +296,18 @@ bool Create(const char* folder, CFile& file)
 {
     file.fd = -1;
     file.name[0] = '\0';
-    file.link[0] = '\0';
     file.unnamed = false;
     int fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EMFILE && RaiseDescriptorLimit())
         fd = ::open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) {
-        if (ReachThrough(fd, file.link)) {
+        if (CanBeLinked(fd)) {
             file.fd = fd;
             file.unnamed = true;
             return true;
         }
-        // No /proc to reach it by: a named file serves.
+        // It could never be given its name (no /proc, and no linking by descriptor for this process): a named file
+        // serves.
         ::close(fd);
     } else if (!HasNoUnnamedFiles(errno)) {
         return false;
@@ -280,7 +325,6 @@ bool Create(const char* folder, CFile& file)
     }
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     file.fd = fd;
-    ReachThrough(fd, file.link);
     return true;
 }
 
@@ -302,12 +346,12 @@ bool MakeUnderFreshName(const char* folder, char (&name)[kNameSize], int (*make)
     return false;
 }
 
-bool LinkUnderFreshName(const char* from, const char* folder, char (&name)[kNameSize])
+bool LinkUnderFreshName(int fd, const char* folder, char (&name)[kNameSize])
 {
     const auto link = [](const char* fresh, const void* file) {
-        return ::linkat(AT_FDCWD, static_cast<const char*>(file), AT_FDCWD, fresh, AT_SYMLINK_FOLLOW);
+        return LinkOpenFile(*static_cast<const int*>(file), fresh);
     };
-    return MakeUnderFreshName(folder, name, link, from);
+    return MakeUnderFreshName(folder, name, link, &fd);
 }
 
 bool PutInPlace(CFile& file, const char* target)
@@ -330,7 +374,7 @@ bool PutInPlace(CFile& file, const char* target)
         file.name[0] = '\0';
         return true;
     }
-    if (::linkat(AT_FDCWD, file.link, AT_FDCWD, target, AT_SYMLINK_FOLLOW) == 0)
+    if (LinkOpenFile(file.fd, target) == 0)
         return true;
     if (errno != EEXIST)
         return false;
@@ -338,7 +382,7 @@ bool PutInPlace(CFile& file, const char* target)
     char folder[kNameSize];
     FolderOf(target, folder);
     char fresh[kNameSize];
-    if (!LinkUnderFreshName(file.link, folder, fresh))
+    if (!LinkUnderFreshName(file.fd, folder, fresh))
         return false;
     if (std::rename(fresh, target) != 0) {
         const int error = errno;
@@ -379,15 +423,18 @@ bool MadeByProcessGone(const char* name)
     if (size_t(name + length - at) != size_t(kLetters + kSuffixLength))
         return false;
     const CMark& own = OwnMark();
-    if (host != own.host || pid == 0 || pid > 0x7fffffffull)
-        return false; // another host's processes cannot be seen from here
-    if (boot != own.boot)
+    // Another host's processes cannot be seen from here; not knowing its own namespace of ids, this process cannot
+    // tell whether an id of the mark is one it sees.
+    if (!own.hostKnown || host != own.host || pid == 0 || pid > 0x7fffffffull)
+        return false;
+    // A boot or start time that could not be read when the mark was made (or now) tells nothing.
+    if (boot != 0 && own.boot != 0 && boot != own.boot)
         return true;
     if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
         return true;
     // The id may now belong to another process: one started at another time.
     unsigned long long running;
-    return StartTimeOf(pid_t(pid), running) && running != start;
+    return start != 0 && StartTimeOf(pid_t(pid), running) && running != start;
 }
 
 void RemoveStaleIn(const QString& folder)

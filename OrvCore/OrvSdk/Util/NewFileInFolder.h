@@ -1,8 +1,9 @@
 #pragma once
 // The files the program makes for its own use in a user's folder must not outlive the process, even one killed
 // outright. A new file is made unnamed (O_TMPFILE) and gets its name only when whole; where the file system has no
-// unnamed files, it has a name that tells which process made it (host, boot, process id and start time), and a later
-// write into that folder removes those whose process is gone. Everything here but RemoveStaleIn works on fixed
+// unnamed files, or one could never get its name (no /proc, and no linking by descriptor for this process), it has a
+// name that tells which process made it (host, boot, process id and start time), and a later write into that folder
+// removes those whose process is gone. Everything here but RemoveStaleIn works on fixed
 // buffers and allocates nothing, so that putting files back after memory ran out can use it.
 #include <QByteArray>
 #include <QString>
@@ -15,21 +16,20 @@ constexpr int kNameSize = 4096;
 // A new file being made in a folder.
 struct CFile
 {
-    int fd = -1;               // open for reading and writing
+    // Open for reading and writing. A writer writes through it (or a duplicate of it), never by a name that another
+    // process could have turned into a link meanwhile.
+    int fd = -1;
     char name[kNameSize] = {}; // a named one's name; empty for an unnamed one, or once it is in place
-    char link[32] = {};        // /proc/self/fd/N; empty where no /proc reaches the descriptor
     bool unnamed = false;
 
     bool IsUnnamed() const { return unnamed; }
-    // Where a writer opens the file: through its descriptor, never by a name that another process could have
-    // turned into a link meanwhile. Empty where the descriptor cannot be reached so.
-    const char* Path() const { return link; }
     // Closes it; a named one not yet in place goes.
     void Discard();
 };
 
-// Makes an empty file (mode 0600) in folder: unnamed where the file system allows, else named with this process's
-// mark. False with errno set. Call with the stopping signals held when a named one must never be left behind.
+// Makes an empty file (mode 0600) in folder: unnamed where the file system allows and the file can be given a name
+// later (LinkOpenFile), else named with this process's mark. False with errno set. Call with the stopping signals
+// held when a named one must never be left behind.
 bool Create(const char* folder, CFile& file);
 
 // Gives the whole file the name target, replacing what target names: an unnamed file is linked there, through a
@@ -43,22 +43,25 @@ bool PutInPlace(CFile& file, const char* target);
 bool MakeUnderFreshName(const char* folder, char (&name)[kNameSize], int (*make)(const char* name, const void* context),
                         const void* context);
 
-// Links the file that from reaches (/proc/self/fd/N of an open file) under a fresh marked name of folder (name).
-// False with errno set.
-bool LinkUnderFreshName(const char* from, const char* folder, char (&name)[kNameSize]);
+// Gives the open file fd the name to (which must hold nothing): through the descriptor itself where the system lets
+// this process do so, else through /proc/self/fd/N. 0, or -1 with errno set (ENOENT where neither way reaches it).
+int LinkOpenFile(int fd, const char* to);
+
+// Links the open file fd under a fresh marked name of folder (name), as LinkOpenFile does. False with errno set.
+bool LinkUnderFreshName(int fd, const char* folder, char (&name)[kNameSize]);
 
 // Writes the name "<folder>/.orv-<mark>-XXXXXX.part" of a marked file of this process with its last six letters
 // still to choose (as mkstemps takes it). False when it would not fit.
 bool MarkedName(const char* folder, char (&name)[kNameSize]);
 
 // This process's mark, or that of the running process pid ("<host>-<boot>-<pid>-<start>"); empty when pid runs
-// no more.
+// no more. A boot or start time that cannot be read (no /proc) is 0.
 QByteArray MarkOf(pid_t pid);
 
 // Whether name (a file name without its folder) is a marked file of a process that is gone: made on this host in an
 // earlier boot, or by a process id that runs no more or now runs a process started at another time. A file of a
 // live process, of another host (a shared folder) or another namespace of process ids (a container), or named
-// otherwise, is not.
+// otherwise, is not; nor is any where this process cannot tell its own namespace (no /proc, before Linux 6.11).
 bool MadeByProcessGone(const char* name);
 
 // The folder of path ("." when it names none), cut to fit.

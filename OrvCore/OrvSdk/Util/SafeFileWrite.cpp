@@ -307,17 +307,14 @@ struct CWrittenFilesNotes
             return NewFileInFolder::MakeUnderFreshName(folder, fresh, node, &entry) ? 0 : errno;
         }
         struct stat kept;
-        if (::fstat(entry.kept, &kept) == 0 && kept.st_nlink > 0) {
-            char same[32];
-            std::snprintf(same, sizeof same, "/proc/self/fd/%d", entry.kept);
-            if (NewFileInFolder::LinkUnderFreshName(same, folder, fresh))
-                return 0;
-        }
+        if (::fstat(entry.kept, &kept) == 0 && kept.st_nlink > 0
+            && NewFileInFolder::LinkUnderFreshName(entry.kept, folder, fresh))
+            return 0;
         NewFileInFolder::CFile file;
         if (!NewFileInFolder::Create(folder, file))
             return errno;
         int error = CopyOldBytes(entry, file);
-        if (error == 0 && file.IsUnnamed() && !NewFileInFolder::LinkUnderFreshName(file.link, folder, fresh))
+        if (error == 0 && file.IsUnnamed() && !NewFileInFolder::LinkUnderFreshName(file.fd, folder, fresh))
             error = errno;
         if (error == 0 && !file.IsUnnamed()) {
             std::memcpy(fresh, file.name, sizeof fresh);
@@ -383,8 +380,41 @@ struct CWrittenFilesNotes
     }
 };
 
-bool WriteFileSafely(const QString& path, const std::function<bool(const QString& temporaryPath)>& write,
-                     QString* reason)
+namespace {
+
+// Lets write fill the file fd has open, through a duplicate of fd that is closed afterwards: its close is checked,
+// for every close asks the file system to take the data (one may refuse it only then). False with the reason.
+bool WriteThroughDuplicate(int fd, const std::function<bool(QFileDevice& file)>& write, QString& reason)
+{
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+        reason = SystemReason(errno);
+        return false;
+    }
+    // Unbuffered: every write reaches the file system at once, where its failure can say why.
+    QFile file;
+    if (!file.open(own, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(own);
+        reason = file.errorString();
+        return false;
+    }
+    errno = 0;
+    bool written = write(file);
+    const int error = errno;
+    if (written)
+        file.close();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return false;
+    }
+    if (!written)
+        reason = error != 0 ? SystemReason(error) : QStringLiteral("the file could not be written");
+    return written;
+}
+
+} // namespace
+
+bool WriteFileSafely(const QString& path, const std::function<bool(QFileDevice& file)>& write, QString* reason)
 {
     QString why;
     const auto fail = [&](const QString& text) {
@@ -412,15 +442,9 @@ bool WriteFileSafely(const QString& path, const std::function<bool(const QString
         return fail(SystemReason(errno));
     temporary.Record();
     held.reset();
-    // A marked name could be made a link by another process before the writer opens it: the writer opens the
-    // file through its descriptor alone.
-    if (file.Path()[0] == '\0')
-        return fail(SystemReason(EOPNOTSUPP));
 
-    errno = 0;
-    bool written = write(QFile::decodeName(file.Path()));
-    if (!written)
-        why = errno != 0 ? SystemReason(errno) : QStringLiteral("the file could not be written");
+    // A marked name could be made a link by another process meanwhile: the writer never opens the file by a name.
+    bool written = WriteThroughDuplicate(file.fd, write, why);
     if (written && ::fchmod(file.fd, ModeFor(replacing, old)) != 0) {
         why = SystemReason(errno);
         written = false;
@@ -561,11 +585,6 @@ bool WriteBytesOpened(const QString& path, QIODevice::OpenMode mode, const QByte
 
 } // namespace
 
-bool WriteBytesToFile(const QString& path, const QByteArray& bytes, QString* reason)
-{
-    return WriteBytesOpened(path, QIODevice::Truncate, bytes, reason);
-}
-
 bool AppendBytesToFile(const QString& path, const QByteArray& bytes, QString* reason)
 {
     QString why;
@@ -587,13 +606,8 @@ bool AppendBytesToFile(const QString& path, const QByteArray& bytes, QString* re
 
 bool WriteBytesSafely(const QString& path, const QByteArray& bytes, QString* reason)
 {
-    QString writeError;
-    const bool written = WriteFileSafely(
-        path, [&bytes, &writeError](const QString& temporary) { return WriteBytesToFile(temporary, bytes, &writeError); },
-        reason);
-    if (!written && reason && !writeError.isEmpty())
-        *reason = writeError;
-    return written;
+    return WriteFileSafely(
+        path, [&bytes](QFileDevice& file) { return WriteAllBytes(file, bytes); }, reason);
 }
 
 bool WriteImageSafely(const QString& path, const QImage& image, const char* format, QString* reason)

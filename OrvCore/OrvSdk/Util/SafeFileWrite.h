@@ -14,17 +14,18 @@
 class QFileDevice;
 class QImage;
 
-// Lets write fill a new file in the target's folder (it receives a path that opens that file through its descriptor,
-// /proc/self/fd/N, also where the file system has no unnamed files and the file has a marked temporary name, so no
-// link put under that name is ever followed; without /proc nothing is written), then gives it the name path,
-// replacing any file of that name. A path that is a symbolic link is written through to the file it names, and a
-// replaced file keeps its permission bits. False when write fails or the file cannot be created or put in place; the
-// new file then goes, an existing file at path is left as it was, and reason (when given) says why in the system's
-// words. The new file goes on every way out, a write that throws included. A run ended by a stopping signal
-// (Util/StopSignals.h) while a named one exists removes it first; the handlers that do so are in place only while a
-// write is in progress (a write inside another one installs none of its own), and a signal the run was started with
-// ignored stays ignored. The first write into a folder removes the marked files that killed runs left there.
-bool WriteFileSafely(const QString& path, const std::function<bool(const QString& temporaryPath)>& write,
+// Lets write fill a new file in the target's folder, then gives it the name path, replacing any file of that name.
+// write receives the new file open for writing on a descriptor of its own (also where the file system has no unnamed
+// files and the file has a marked temporary name, so no link put under that name is ever followed); it is closed
+// after write returns true, and a failing close fails the write (a file system may refuse the data only then). A
+// path that is a symbolic link is written through to the file it names, and a replaced file keeps its permission
+// bits. False when write fails or the file cannot be created or put in place; the new file then goes, an existing
+// file at path is left as it was, and reason (when given) says why in the system's words. The new file goes on every
+// way out, a write that throws included. A run ended by a stopping signal (Util/StopSignals.h) while a named one
+// exists removes it first; the handlers that do so are in place only while a write is in progress (a write inside
+// another one installs none of its own), and a signal the run was started with ignored stays ignored. The first
+// write into a folder removes the marked files that killed runs left there.
+bool WriteFileSafely(const QString& path, const std::function<bool(QFileDevice& file)>& write,
                      QString* reason = nullptr);
 
 // The file at path holds exactly the bytes afterwards, or is untouched when false is returned.
@@ -33,10 +34,6 @@ bool WriteBytesSafely(const QString& path, const QByteArray& bytes, QString* rea
 // The picture encoded in format (a name the toolkit's picture writer knows, such as "BMP") into memory, then
 // written as WriteBytesSafely writes: the toolkit's own file writing checks no write and would leave a cut file.
 bool WriteImageSafely(const QString& path, const QImage& image, const char* format, QString* reason = nullptr);
-
-// Writes the bytes into the file at path (created or emptied) in place, checking every write and the close: for
-// the write function of WriteFileSafely. False with the system's reason.
-bool WriteBytesToFile(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
 // Adds the bytes at the end of the file at path (created when missing), checking every write and the close. False
 // with the system's reason; the bytes already written then stay in the file. A record alive (CWrittenFiles) keeps a

@@ -173,29 +173,46 @@ bool CDocumentWave::ReserveInputData(unsigned int size)
     return true;
 }
 
+bool CDocumentWave::WriteWave(QIODevice& device, const WAVEHEADER& header, const unsigned char* data)
+{
+    const qint64 headerBytes = device.write(reinterpret_cast<const char*>(&header), sizeof header);
+    qint64 dataBytes = 0;
+    if (headerBytes == qint64(sizeof header) && header.data_ckSize > 0)
+        dataBytes = device.write(reinterpret_cast<const char*>(data), qint64(header.data_ckSize));
+    return headerBytes == qint64(sizeof header) && dataBytes == qint64(header.data_ckSize);
+}
+
 bool CDocumentWave::WriteWaveFile(const QString& path, const WAVEHEADER& header, const unsigned char* data)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const qint64 headerBytes = file.write(reinterpret_cast<const char*>(&header), sizeof header);
-    qint64 dataBytes = 0;
-    if (header.data_ckSize > 0)
-        dataBytes = file.write(reinterpret_cast<const char*>(data), qint64(header.data_ckSize));
+    const bool written = WriteWave(file, header, data);
     file.close();
-    return headerBytes == qint64(sizeof header) && dataBytes == qint64(header.data_ckSize)
-           && file.error() == QFileDevice::NoError;
+    return written && file.error() == QFileDevice::NoError;
 }
 
-bool CDocumentWave::SaveInputWave(const QString& path)
+bool CDocumentWave::MakeInputWaveHeader(WAVEHEADER& header)
 {
     ASSERT(m_pInputData != (0L));
     if (m_WAVEheader.wFormatTag != 1)
         return false;
     // Only the samples actually held are written, and the header states them.
-    const WAVEHEADER header = MakeCanonicalWaveHeader(m_WAVEheader, InputBytesHeld());
+    header = MakeCanonicalWaveHeader(m_WAVEheader, InputBytesHeld());
     m_WAVEheader.RIFF_ckSize = header.RIFF_ckSize;
-    return WriteWaveFile(path, header, m_pInputData);
+    return true;
+}
+
+bool CDocumentWave::SaveInputWave(const QString& path)
+{
+    WAVEHEADER header;
+    return MakeInputWaveHeader(header) && WriteWaveFile(path, header, m_pInputData);
+}
+
+bool CDocumentWave::SaveInputWave(QIODevice& device)
+{
+    WAVEHEADER header;
+    return MakeInputWaveHeader(header) && WriteWave(device, header, m_pInputData);
 }
 
 bool CDocumentWave::SaveOutputWave(const QString& path)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
 class ToneSamples;
 
 // A PCM sound: the input header and samples as read or built, and an output
@@ -63,6 +64,8 @@ public:
     unsigned int AppendTone(double frequency, double amplitude, unsigned int ms);
     unsigned int AppendSilence(unsigned int ms);
     bool SaveInputWave(const QString& path);
+    // The same written into an open device (a new file being made), from where it stands.
+    bool SaveInputWave(QIODevice& device);
 
     // Output samples.
     void ConvertFormat(int nChannels, int nBitsPerSample, unsigned int nSamplingRate);
@@ -102,7 +105,11 @@ private:
                         int nBitsPerSample, unsigned int nSamplingRate);
     void RefreshOutputHeader();
     void FreeWorkBuffers();
+    // The input header as SaveInputWave writes it; false (and nothing set) when the format is not PCM.
+    bool MakeInputWaveHeader(WAVEHEADER& header);
     static bool WriteWaveFile(const QString& path, const WAVEHEADER& header, const unsigned char* data);
+    // The header and then header.data_ckSize bytes of data; false when a write is short.
+    static bool WriteWave(QIODevice& device, const WAVEHEADER& header, const unsigned char* data);
 
     std::unique_ptr<ToneSamples> m_pTones; // the tones appended so far, for the next note of one
     QByteArray m_SharedInput;              // the array m_pInputData lies in when the samples are shared

@@ -53,6 +53,20 @@ const CCase kCases[] = {
     {"a file removed", 11, CWay::REMOVE},
 };
 
+// What the system lacks, the put-back done all the same.
+struct CSystem
+{
+    const char* what;
+    unsigned missing;
+};
+
+const CSystem kSystems[] = {
+    {"everything", 0},
+    {"no unnamed files", CMissingFeatures::NO_UNNAMED_FILES},
+    {"no /proc", CMissingFeatures::NO_PROC},
+    {"no /proc, no linking by descriptor", CMissingFeatures::NO_PROC | CMissingFeatures::NO_LINK_BY_DESCRIPTOR},
+};
+
 class PutBackRaceTest : public ::testing::Test
 {
 protected:
@@ -153,32 +167,39 @@ protected:
 };
 
 // Alone, every way a source changed a file is put back: the older bytes and permission bits, or nothing where there
-// was nothing, and no other file in the folder.
+// was nothing, and no other file in the folder; also on a system that lacks unnamed files or /proc.
 TEST_F(PutBackRaceTest, AlonePutBackRestoresTheOlderFile)
 {
-    for (const CCase& c : kCases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_TRUE(PutBackWithOtherAt(c, -1).notPutBack.isEmpty());
-        ExpectOlder(c.older);
-        EXPECT_EQ(Files(), c.older < 0 ? QStringList() : QStringList{QStringLiteral("tune.SEQ")});
+    for (const CSystem& system : kSystems) {
+        const CMissingFeatures features(0, system.missing);
+        for (const CCase& c : kCases) {
+            if (system.missing != 0 && c.Long())
+                continue;
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QString::fromLatin1(c.what), QString::fromLatin1(system.what))
+                             .toStdString());
+            EXPECT_TRUE(PutBackWithOtherAt(c, -1).notPutBack.isEmpty());
+            ExpectOlder(c.older);
+            EXPECT_EQ(Files(), c.older < 0 ? QStringList() : QStringList{QStringLiteral("tune.SEQ")});
+        }
     }
 }
 
 // Another run's file written under the name just before any call of the put-back stays whole under it; the source
-// leaves nothing; a name the other run took before the put-back changed it is said. With unnamed files and without.
+// leaves nothing; a name the other run took before the put-back changed it is said. With unnamed files and without,
+// with /proc and without.
 TEST_F(PutBackRaceTest, AnotherRunsFileSurvivesAtEveryCall)
 {
-    for (const bool unnamedFiles : {true, false}) {
-        const CMissingFeatures features(0, unnamedFiles);
+    for (const CSystem& system : kSystems) {
+        const CMissingFeatures features(0, system.missing);
         for (const CCase& c : kCases) {
-            if (!unnamedFiles && c.Long())
+            if (system.missing != 0 && c.Long())
                 continue;
             const std::vector<std::string> calls = PutBackWithOtherAt(c, -1).calls;
             ASSERT_GT(calls.size(), 2u) << c.what;
             for (const int at : Moments(calls, c.Long())) {
-                SCOPED_TRACE(QStringLiteral("%1, unnamed files %2, other run before call %3 (%4)")
-                                 .arg(QString::fromLatin1(c.what))
-                                 .arg(unnamedFiles)
+                SCOPED_TRACE(QStringLiteral("%1, %2, other run before call %3 (%4)")
+                                 .arg(QString::fromLatin1(c.what), QString::fromLatin1(system.what))
                                  .arg(at)
                                  .arg(QString::fromStdString(calls[size_t(at)]))
                                  .toStdString());

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +13,17 @@ namespace {
 thread_local CCallWatch* t_pWatch = nullptr;
 thread_local bool t_Inside = false;
 unsigned g_RefusedRenameFlags = 0;
-bool g_NoUnnamedFiles = false;
+unsigned g_Missing = 0;
+
+// Whether path is missing for a system without /proc: ENOENT set when it is.
+bool MissingProc(const char* path)
+{
+    if (!(g_Missing & CMissingFeatures::NO_PROC) || !path || std::strncmp(path, "/proc", 5) != 0
+        || (path[5] != '\0' && path[5] != '/'))
+        return false;
+    errno = ENOENT;
+    return true;
+}
 
 template <typename Function>
 Function Real(const char* name)
@@ -52,16 +63,16 @@ CCallWatch::~CCallWatch()
     t_pWatch = nullptr;
 }
 
-CMissingFeatures::CMissingFeatures(unsigned renameFlags, bool unnamedFiles)
+CMissingFeatures::CMissingFeatures(unsigned renameFlags, unsigned missing)
 {
     g_RefusedRenameFlags = renameFlags;
-    g_NoUnnamedFiles = !unnamedFiles;
+    g_Missing = missing;
 }
 
 CMissingFeatures::~CMissingFeatures()
 {
     g_RefusedRenameFlags = 0;
-    g_NoUnnamedFiles = false;
+    g_Missing = 0;
 }
 
 namespace {
@@ -71,10 +82,12 @@ int OpenWith(const char* symbol, const char* path, int flags, va_list arguments)
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
     const mode_t mode = (flags & O_CREAT) || unnamed ? mode_t(va_arg(arguments, int)) : 0;
     CCallHooks::Number(symbol);
-    if (unnamed && g_NoUnnamedFiles) {
+    if (unnamed && (g_Missing & CMissingFeatures::NO_UNNAMED_FILES)) {
         errno = EOPNOTSUPP;
         return -1;
     }
+    if (MissingProc(path))
+        return -1;
     return Real<int (*)(const char*, int, ...)>(symbol)(path, flags, mode);
 }
 
@@ -110,6 +123,8 @@ int mkstemps(char* name, int suffixLength)
 int stat(const char* path, struct stat* info)
 {
     CCallHooks::Number("stat");
+    if (MissingProc(path))
+        return -1;
     static const auto real = Real<int (*)(const char*, struct stat*)>("stat");
     return real(path, info);
 }
@@ -117,6 +132,8 @@ int stat(const char* path, struct stat* info)
 int lstat(const char* path, struct stat* info)
 {
     CCallHooks::Number("lstat");
+    if (MissingProc(path))
+        return -1;
     static const auto real = Real<int (*)(const char*, struct stat*)>("lstat");
     return real(path, info);
 }
@@ -173,6 +190,12 @@ int fchmod(int fd, mode_t mode)
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
     CCallHooks::Number("linkat");
+    if ((flags & AT_EMPTY_PATH) && (g_Missing & CMissingFeatures::NO_LINK_BY_DESCRIPTOR)) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (MissingProc(from) || MissingProc(to))
+        return -1;
     static const auto real = Real<int (*)(int, const char*, int, const char*, int)>("linkat");
     return real(fromFolder, from, toFolder, to, flags);
 }
@@ -200,6 +223,15 @@ int unlink(const char* path)
     CCallHooks::Number("unlink");
     static const auto real = Real<int (*)(const char*)>("unlink");
     return real(path);
+}
+
+ssize_t readlink(const char* path, char* text, size_t size)
+{
+    CCallHooks::Number("readlink");
+    if (MissingProc(path))
+        return -1;
+    static const auto real = Real<ssize_t (*)(const char*, char*, size_t)>("readlink");
+    return real(path, text, size);
 }
 
 int symlink(const char* text, const char* path)

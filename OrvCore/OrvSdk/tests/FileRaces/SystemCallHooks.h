@@ -28,12 +28,20 @@ private:
     bool m_Acted = false;
 };
 
-// While one lives, the file system seems to lack what it names: renameat2 with any of the flags fails with EINVAL,
-// and unnamed files (O_TMPFILE) with EOPNOTSUPP, as on such a file system.
+// While one lives, the system seems to lack what it names: renameat2 with any of the flags fails with EINVAL, and
+// unnamed files (O_TMPFILE) with EOPNOTSUPP, as on such a file system; without /proc (a chroot or mount namespace
+// that has none) every path below it is missing; and a system that lets only the privileged link a file by its
+// descriptor (linkat with AT_EMPTY_PATH) refuses with ENOENT.
 class CMissingFeatures
 {
 public:
-    explicit CMissingFeatures(unsigned renameFlags, bool unnamedFiles = true);
+    enum Missing : unsigned
+    {
+        NO_UNNAMED_FILES = 1,
+        NO_PROC = 2,
+        NO_LINK_BY_DESCRIPTOR = 4,
+    };
+    explicit CMissingFeatures(unsigned renameFlags, unsigned missing = 0);
     ~CMissingFeatures();
     CMissingFeatures(const CMissingFeatures&) = delete;
     CMissingFeatures& operator=(const CMissingFeatures&) = delete;

@@ -30,14 +30,10 @@ TEST(DebugFolder, AStopWhileAFileIsWrittenLeavesItAbsentAndTheEarlierOnesWhole)
             folder.Prepare(&document, true);
             folder.Write(QStringLiteral("Trace.txt"), trace);
             // Stopped half-way through the preview, as Ctrl+C would stop it.
-            folder.WriteWith(QStringLiteral("Preview.wav"), [&preview, signal](const QString& file) {
-                QFile out(file);
-                if (out.open(QIODevice::WriteOnly))
-                    out.write(preview.left(preview.size() / 2));
-                out.close();
+            folder.WriteWith(QStringLiteral("Preview.wav"), [&preview, signal](QFileDevice& file) {
+                file.write(preview.left(preview.size() / 2));
                 ::kill(::getpid(), signal);
-                out.open(QIODevice::Append);
-                out.write(preview.mid(preview.size() / 2));
+                file.write(preview.mid(preview.size() / 2));
                 return true;
             });
         });
@@ -66,7 +62,7 @@ TEST(DebugFolder, FilesAreWholeAndNeverWrittenThroughALink)
     ASSERT_EQ(folder.Prepare(&document, true), dir.filePath(QStringLiteral("Debug")));
     folder.Write(QStringLiteral("Trace.txt"), QByteArray("trace\0", 6));
     folder.Write(QStringLiteral("Out.seq"), "sequence");
-    folder.WriteWith(QStringLiteral("Preview.wav"), [](const QString&) { return false; });
+    folder.WriteWith(QStringLiteral("Preview.wav"), [](QFileDevice&) { return false; });
 
     EXPECT_EQ(ReadFileBytes(dir.filePath(QStringLiteral("Debug/Trace.txt"))), QByteArray("trace\0", 6));
     EXPECT_EQ(ReadFileBytes(outside.fileName()), QByteArray("mine"));
@@ -138,7 +134,7 @@ TEST(DebugFolder, AFileThatCannotBeWrittenFailsTheConversionWithTheReason)
     EXPECT_TRUE(folder.Write(QStringLiteral("Trace.txt"), "trace"));
     EXPECT_FALSE(folder.HasFailed());
     EXPECT_FALSE(folder.Write(QStringLiteral("Out.seq"), "sequence"));
-    EXPECT_FALSE(folder.WriteWith(QStringLiteral("Preview.wav"), [](const QString&) { return false; }));
+    EXPECT_FALSE(folder.WriteWith(QStringLiteral("Preview.wav"), [](QFileDevice&) { return false; }));
     EXPECT_TRUE(folder.HasFailed());
     EXPECT_EQ(log.GetSummaryText(),
               QStringLiteral("The debug file %1/Out.seq cannot be written: Is a directory.\n"

@@ -73,6 +73,9 @@ TEST(NewFileInFolder, OnlyTheMarkedFilesOfProcessesThatAreGoneAreRemoved)
         {"a process that ended", Named(ended), true},
         {"this process id, started at another time", Named({own.host, own.boot, own.pid, otherStart}), true},
         {"an earlier boot of this host", Named({own.host, otherTag, own.pid, own.start}), true},
+        // A mark made without /proc knows neither the boot nor the start time (0): only an ended process tells.
+        {"this live process, its boot and start not known", Named({own.host, "00000000", own.pid, "0"}), false},
+        {"a process that ended, its boot and start not known", Named({own.host, "00000000", ended.pid, "0"}), true},
         {"another host sharing the folder", Named({otherTag, own.boot, ended.pid, own.start}), false},
         {"a user's file", "result.bin", false},
         {"no mark", ".orv-aB3xY9.part", false},

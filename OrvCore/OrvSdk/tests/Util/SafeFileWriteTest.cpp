@@ -18,11 +18,9 @@ QStringList FilesIn(const QString& folder)
 }
 
 // What a write stopped half-way leaves of a file.
-void WriteHalf(const QString& file)
+void WriteHalf(QFileDevice& file)
 {
-    QFile partial(file);
-    if (partial.open(QIODevice::WriteOnly))
-        partial.write("half");
+    file.write("half");
 }
 
 TEST(SafeFileWrite, ReplacesAnExistingFileByExactlyTheNewBytes)
@@ -43,9 +41,9 @@ TEST(SafeFileWrite, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
     const QString path = dir.filePath(QStringLiteral("result.bin"));
     ASSERT_TRUE(WriteBytesSafely(path, QByteArray("old")));
     struct stat written = {}, folder = {};
-    EXPECT_FALSE(WriteFileSafely(path, [&written](const QString& file) {
+    EXPECT_FALSE(WriteFileSafely(path, [&written](QFileDevice& file) {
         WriteHalf(file);
-        ::stat(QFile::encodeName(file).constData(), &written);
+        ::fstat(file.handle(), &written);
         return false;
     }));
     EXPECT_EQ(ReadFileBytes(path), "old");
@@ -120,8 +118,8 @@ TEST(SafeFileWrite, ARunEndedBySignalWhileWritingLeavesNoTemporaryFile)
         const QString path = dir.filePath(QStringLiteral("result.bin"));
         const CChildEnd child = RunInChild([&path, signal]() {
             NoCoreFile();
-            WriteFileSafely(path, [signal](const QString& temporary) {
-                WriteHalf(temporary);
+            WriteFileSafely(path, [signal](QFileDevice& file) {
+                WriteHalf(file);
                 ::kill(::getpid(), signal);
                 return true;
             });
@@ -137,8 +135,8 @@ TEST(SafeFileWrite, ACallbackThatThrowsLeavesNoTemporaryFile)
     const QString path = dir.filePath(QStringLiteral("result.bin"));
     ASSERT_TRUE(WriteBytesSafely(path, "old"));
     EXPECT_THROW(WriteFileSafely(path,
-                                 [](const QString& temporary) -> bool {
-                                     WriteHalf(temporary);
+                                 [](QFileDevice& file) -> bool {
+                                     WriteHalf(file);
                                      throw std::bad_alloc();
                                  }),
                  std::bad_alloc);
@@ -160,8 +158,7 @@ TEST(SafeFileWrite, AWriteInsideAnotherPutsTheHandlersBackOnce)
     QTemporaryDir dir;
     const auto termination = handlerOf(SIGTERM);
     const auto previous = std::signal(SIGINT, CountSignal);
-    ASSERT_TRUE(WriteFileSafely(dir.filePath(QStringLiteral("outer.bin")), [&](const QString& temporary) {
-        QFile(temporary).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(WriteFileSafely(dir.filePath(QStringLiteral("outer.bin")), [&](QFileDevice&) {
         return WriteBytesSafely(dir.filePath(QStringLiteral("inner.bin")), "inner");
     }));
     EXPECT_EQ(handlerOf(SIGINT), &CountSignal);
@@ -172,8 +169,8 @@ TEST(SafeFileWrite, AWriteInsideAnotherPutsTheHandlersBackOnce)
     QTemporaryDir stopped;
     const CChildEnd child = RunInChild([&stopped]() {
         std::signal(SIGINT, SIG_DFL);
-        WriteFileSafely(stopped.filePath(QStringLiteral("outer.bin")), [&stopped](const QString&) {
-            return WriteFileSafely(stopped.filePath(QStringLiteral("inner.bin")), [](const QString&) {
+        WriteFileSafely(stopped.filePath(QStringLiteral("outer.bin")), [&stopped](QFileDevice&) {
+            return WriteFileSafely(stopped.filePath(QStringLiteral("inner.bin")), [](QFileDevice&) {
                 ::kill(::getpid(), SIGINT);
                 return true;
             });

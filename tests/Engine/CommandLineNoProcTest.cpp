@@ -1,0 +1,162 @@
+// The real program in a mount namespace without /proc (as in a chroot where it is not mounted): it saves what it
+// saves with /proc, over older files too, and leaves nothing of its own.
+#include "ProgramRunFixture.h"
+#include "QtPrinters.h"
+#include <QDir>
+#include <QMap>
+#include <QStandardPaths>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <iostream>
+
+namespace {
+
+using namespace ProgramRunFixture;
+
+// Runs the words after it in a new mount namespace whose /proc is unmounted.
+const QString kWithoutProc = QStringLiteral("umount -l /proc && test ! -e /proc/self && exec \"$0\" \"$@\"");
+
+class CommandLineNoProcTest : public CProgramRunTest
+{
+protected:
+    // Every file the run writes (results and previews in out, debug files in Debug) with its bytes.
+    QMap<QString, QByteArray> Contents() const { return CProgramRunTest::Contents({"out", "Debug"}); }
+    QStringList Hidden() const { return CProgramRunTest::Hidden({"", "out", "Debug"}); }
+    // Why this system cannot run a program without /proc; empty when it can.
+    static QString RefusedWithoutProc()
+    {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty())
+            return QStringLiteral("there is no unshare command");
+        QProcess probe;
+        probe.start(unshare, {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), kWithoutProc,
+                              QStringLiteral("true")});
+        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            return QStringLiteral("unshare -m with umount -l /proc is refused: ")
+                   + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+        return QString();
+    }
+    // The program, without /proc unless withProc; without unnamed files, through the stop shim that plays a file
+    // system without them, stopping the run as its settings (name and value) say, or not at all.
+    CRun RunOn(bool withProc, const QStringList& arguments, bool unnamedFiles = true,
+               const QMap<QString, QString>& stop = {})
+    {
+        if (!unnamedFiles || !stop.isEmpty()) {
+            m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM));
+            m_Environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                 qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+            m_Environment.insert(stop);
+        }
+        if (!unnamedFiles)
+            m_Environment.insert(QStringLiteral("ORV_TEST_NO_UNNAMED_FILES"), QStringLiteral("1"));
+        const CRun run =
+            withProc ? Run(arguments)
+                     : Finish(*Start(QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                                 kWithoutProc, QStringLiteral(ORV_PROGRAM_FILE)}
+                                         + arguments,
+                                     0, QStandardPaths::findExecutable(QStringLiteral("unshare"))));
+        m_Environment.clear();
+        return run;
+    }
+};
+
+// A melody to MSEQ (debug files, a result and a wave preview), a picture to PIC (a picture preview) and an animation
+// to ANI (a preview of each frame), each over the older files of an earlier run: without /proc every file is saved
+// with the bytes a run with /proc saves, the run log says the same, the exit code is 0 and no hidden file is left,
+// with unnamed files and without.
+TEST_F(CommandLineNoProcTest, WithoutProcEveryFileIsSavedOverTheOlderOnes)
+{
+    const QString refused = RefusedWithoutProc();
+    if (!refused.isEmpty())
+        GTEST_SKIP() << "no run without /proc here: " << qPrintable(refused);
+    const struct
+    {
+        const char* what;
+        QStringList arguments;
+        QList<const char*> sources;
+        int files; // results, previews and debug files
+    } cases[] = {
+        {"a melody to MSEQ", Words("/profile=Model C", "/converter=seq", "morning.mid"), {"morning.mid"}, 7},
+        {"a picture to PIC", Words("/profile=Model B", "/converter=pic", "logo.png"), {"logo.png"}, 2},
+        {"an animation to ANI",
+         Words("/profile=Model B", "/converter=ani", "wink.anim"),
+         {"wink.anim", "wink1.png", "wink2.png", "wink3.png", "wink4.png"},
+         5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearWork();
+        for (const char* source : c.sources)
+            CopyExample(source);
+        QDir(m_Work).mkdir(QStringLiteral("out"));
+        const QStringList arguments = Words("/destination=out", "/preview", "/logfile=run.log") + c.arguments;
+        ASSERT_EQ(RunOn(true, arguments).exitCode, 0) << qPrintable(Log());
+        const QMap<QString, QByteArray> saved = Contents();
+        const QString log = Log();
+        ASSERT_EQ(saved.size(), c.files) << qPrintable(QStringList(saved.keys()).join(QLatin1Char(' ')));
+
+        // On a file system without unnamed files as well, where each new file has a marked name while it is written.
+        for (const bool unnamedFiles : {true, false}) {
+            SCOPED_TRACE(unnamedFiles ? "unnamed files" : "no unnamed files");
+            for (auto file = saved.constBegin(); file != saved.constEnd(); ++file)
+                Write(file.key(), "an older file");
+            QFile::remove(W("run.log"));
+            const CRun run = RunOn(false, arguments, unnamedFiles);
+            EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err) << qPrintable(Log());
+            EXPECT_EQ(Log(), log);
+            const QMap<QString, QByteArray> left = Contents();
+            EXPECT_EQ(QStringList(left.keys()), QStringList(saved.keys()));
+            for (auto file = saved.constBegin(); file != saved.constEnd(); ++file)
+                EXPECT_TRUE(left.value(file.key()) == file.value()) << qPrintable(file.key());
+            EXPECT_EQ(Hidden(), QStringList());
+        }
+    }
+}
+
+// Where the file system has no unnamed files, a run killed while it writes leaves its marked file; the next run into
+// the folder, with /proc or without, removes it once its process is gone. A system that cannot tell a process's
+// namespace of ids without /proc (before Linux 6.11) marks the file so that no run can tell, and it stays: a file
+// whose process may still run is never removed.
+TEST_F(CommandLineNoProcTest, AKilledRunsMarkedFileIsRemovedByTheNextRunWithOrWithoutProc)
+{
+    const QString refused = RefusedWithoutProc();
+    if (!refused.isEmpty())
+        GTEST_SKIP() << "no run without /proc here: " << qPrintable(refused);
+    CopyExample("logo.png");
+    QDir(m_Work).mkdir(QStringLiteral("out"));
+    const QStringList arguments =
+        Words("/profile=Model B", "/converter=pic", "/destination=out", "/logfile=run.log", "logo.png");
+    // Killed half-way through the result, the first write of a kilobyte or more.
+    const QMap<QString, QString> kill{{QStringLiteral("ORV_TEST_STOP_AT_WRITE_OF"), QStringLiteral("1024")},
+                                      {QStringLiteral("ORV_TEST_STOP_SIGNAL"), QString::number(SIGKILL)}};
+    const auto hostOf = [](const QString& marked) { return marked.section(QLatin1Char('-'), 1, 1); };
+    QString hostWithProc;
+    const struct
+    {
+        const char* what;
+        bool killedWithProc, nextWithProc;
+    } cases[] = {
+        {"killed with /proc, the next run without", true, false},
+        {"killed without /proc, the next run without", false, false},
+        {"killed without /proc, the next run with it", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RunOn(c.killedWithProc, arguments, false, kill).exitCode, -1);
+        const QStringList left = Hidden();
+        ASSERT_EQ(left.size(), 1);
+        ASSERT_TRUE(left.at(0).startsWith(QStringLiteral("out/.orv-"))) << qPrintable(left.at(0));
+        if (c.killedWithProc)
+            hostWithProc = hostOf(left.at(0));
+        const bool told = hostOf(left.at(0)) == hostWithProc;
+        if (!told)
+            std::cout << "this system cannot tell a process's namespace of ids without /proc: " << c.what
+                      << ", the killed run's file stays\n";
+        EXPECT_EQ(RunOn(c.nextWithProc, arguments).exitCode, 0) << qPrintable(Log());
+        EXPECT_EQ(Hidden(), told ? QStringList() : left);
+        for (const QString& name : Hidden())
+            QFile::remove(W(name));
+    }
+}
+
+} // namespace
