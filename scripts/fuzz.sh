@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz and runs every one it
-# finds for the given seconds (default 300), all at once, each on the seeds the
+# finds for the given seconds (default 300), FUZZ_JOBS at a time, each on the seeds the
 # tests wrote into build/fuzz-corpus/<Name> (run scripts/test.sh first: a target
 # without seeds starts from an empty corpus, and the script says which). A crash,
 # a leak or an input that runs too long fails the run; the input that did it is

@@ -16,6 +16,8 @@ PACKAGES=(
     clang libclang-rt-14-dev
     # The window's smoke test: a display server, its keys and a screenshot.
     xvfb xauth xdotool x11-apps imagemagick
+    # The fonts that the pictures of docs/images are drawn with (scripts/screenshots-fonts.conf).
+    fonts-dejavu-core
 )
 for option in "$@"; do
     case "$option" in

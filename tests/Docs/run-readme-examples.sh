@@ -4,7 +4,9 @@
 # - every command of the README's table of example commands ends with exit code 0, writes the files its row names,
 #   and run a second time leaves the same files (its new default run log aside), so it may be run again;
 # - every indented command block of the README and of each page (a block that begins with a command, not a file's
-#   text or a log's lines) runs to its end with exit code 0, the blocks of one page in order in one folder.
+#   text or a log's lines) runs to its end with exit code 0, the blocks of one page in order in one folder;
+# - every row of a table headed "| command | the run log says |" writes that line in its run log: its command runs
+#   in the page's folder after the page's blocks, with ORVANEDIR=build/app as the page says.
 # Usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER
 set -u
 root=${1:?usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER} app=${2:?usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER}
@@ -56,7 +58,7 @@ done <<<"$rows"
 
 # Indented blocks that begin with a command, each as one script; a page's blocks run in order in one folder.
 command_start='^    (mkdir|export|cp|cd|sed|app=|ORVANEDIR=|build/app/)'
-blocks=0
+blocks=0 logged_rows=0
 for page in README.md $(cd "$root" && ls docs/*.md); do
     work=$(work_folder "blocks-$(basename "$page" .md)")
     # Blocks as scripts separated by NUL: a run of indented lines after an empty line.
@@ -71,8 +73,23 @@ for page in README.md $(cd "$root" && ls docs/*.md); do
         inside { printf "%s%c", block, 0; inside = 0 }
         { previous = $0 }
         END { if (inside) printf "%s%c", block, 0 }' "$root/$page")
+    # Rows | `command` | `line` | of the tables of commands and their log lines.
+    while IFS= read -r row; do
+        row_pattern='^\| `(.*)` \| `(.*)` \|$'
+        [[ "$row" =~ $row_pattern ]] || { fail "$page: a row of a command table is not | \`command\` | \`line\` |: $row"; continue; }
+        command=${BASH_REMATCH[1]} line=${BASH_REMATCH[2]}
+        logged_rows=$((logged_rows + 1))
+        rm -f "$work"/Logfile*.log
+        (cd "$work" && ORVANEDIR=build/app bash -c "$command") >"$scratch/last.out" 2>&1
+        cat "$work"/Logfile*.log 2>/dev/null | grep -qF -- "$line" ||
+            { fail "$page: this command wrote no \"$line\" in its run log: $command"; cat "$scratch/last.out"; }
+    done < <(awk '/^\| command \| the run log says \|$/ { inside = 1; getline; next }
+                  inside && /^\|/ { print; next }
+                  { inside = 0 }' "$root/$page")
 done
 [ "$blocks" -ge 4 ] || fail "only $blocks command blocks were found in README.md and docs/"
+[ "$logged_rows" -ge 8 ] || fail "only $logged_rows rows of command tables were found in README.md and docs/"
 
 [ "$failures" -eq 0 ] || { echo "$failures of the commands of README.md and docs/ do not do what they say"; exit 1; }
-echo "every example command of the README wrote what its row names and may be run again; $blocks command blocks ran"
+echo "every example command of the README wrote what its row names and may be run again; $blocks command blocks ran;" \
+    "$logged_rows commands wrote the line their row names in their run logs"

@@ -81,6 +81,10 @@ TEST_F(MotraImport, FramesFromTheDescription)
          "ff0000@200 0000ff@200"},
         // A frame without "DELAY" switches every later frame to "delay".
         {"first-without-delay", "<A><FRAME REF='" + red + "'/><FRAME REF='" + blue + "' delay='30'/></A>", "0000ff@30"},
+        {"later-without-delay",
+         "<A><FRAME REF='" + red + "' DELAY='100'/><FRAME REF='" + blue + "'/><FRAME REF='" + red
+             + "' DELAY='300'/></A>",
+         "ff0000@100 0000ff@100 ff0000@100"},
         {"letters-skip", "<A><FRAME REF='" + red + "' DELAY='slow'/><FRAME REF='" + blue + "' DELAY='9'/></A>",
          "0000ff@9"},
         {"negative-skips", "<A><FRAME REF='" + red + "' DELAY='-40'/><FRAME REF='" + blue + "' DELAY='9'/></A>",
