@@ -8,6 +8,11 @@
 
 CDocument* CLumraAnimated::Import(const QByteArray& rawData)
 {
+    QSize screen;
+    if (GifScreenTooLarge(rawData, screen)) {
+        ReportMessage(PictureTooLargeId, QString::number(screen.width()), QString::number(screen.height()));
+        return nullptr;
+    }
     GifLayout::FrameNeed oversized;
     CDocumentAnimation* animation = ImportGifAnimation(rawData, &oversized);
     // A readable file whose frames are only too many or too large says so, with the numbers.

@@ -8,6 +8,12 @@
 #include "Documents/CDocumentPicture.h"
 #include "Documents/NormalisePicture.h"
 
+bool GifScreenTooLarge(const QByteArray& bytes, QSize& screen)
+{
+    screen = GifLayout::ScreenSize(bytes);
+    return screen.width() > CGifSource::MaxScreenSide || screen.height() > CGifSource::MaxScreenSide;
+}
+
 CDocumentPicture* ImportGifPicture(const QByteArray& bytes)
 {
     CGifSource source(bytes);

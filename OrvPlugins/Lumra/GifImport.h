@@ -2,11 +2,17 @@
 #include "GifLayout.h"
 
 #include <QByteArray>
+#include <QSize>
 
 class CDocumentAnimation;
 class CDocumentPicture;
 
 // The documents the two GIF importers make; null for bytes they refuse.
+
+// Whether the header gives a logical screen wider or higher than any GIF is rendered (CGifSource::MaxScreenSide),
+// with that size in `screen`: such a file is refused for its size, before anything of it is decoded, rather than
+// called unreadable.
+bool GifScreenTooLarge(const QByteArray& bytes, QSize& screen);
 
 // A GIF that holds exactly one image, as a picture of its logical screen.
 CDocumentPicture* ImportGifPicture(const QByteArray& bytes);

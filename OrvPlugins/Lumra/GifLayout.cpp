@@ -91,6 +91,13 @@ bool RastersFit(const QByteArray& bytes, int maxSide, qint64 maxPixels)
     });
 }
 
+QSize ScreenSize(const QByteArray& bytes)
+{
+    if (bytes.size() < ScreenDescriptorEnd || !(bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a")))
+        return QSize();
+    return QSize(Little16(bytes, 6), Little16(bytes, 8));
+}
+
 FrameNeed FramesNeed(const QByteArray& bytes, int bytesPerPixel)
 {
     FrameNeed need;

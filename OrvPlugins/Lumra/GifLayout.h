@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QSize>
 #include <QtGlobal>
 
 // The block structure of a GIF, walked without decoding: it tells what the
@@ -7,6 +8,9 @@
 // the image's own descriptor, not from the logical screen, and a few kilobytes
 // of compressed data can fill gigabytes of it.
 namespace GifLayout {
+// The logical screen's size as the header gives it; an empty size for bytes that do not begin with a GIF's
+// signature and screen descriptor.
+QSize ScreenSize(const QByteArray& bytes);
 // False when an image of the file is wider or higher than maxSide pixels, or
 // all images together hold more than maxPixels pixels. Only descriptors that
 // lie within the bytes count; a broken structure is left to the decoder, which

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 namespace {
 GifToBuild Screen(int width, int height)
@@ -115,11 +116,6 @@ TEST_F(LumraImport, EachImporterRefusesTheOthersImageCount)
 
 TEST_F(LumraImport, UnreadableGifsAreRefusedWithTheImportError)
 {
-    GifToBuild tooWide = Screen(4097, 2);
-    tooWide.images << SolidImage(0, 0, 1, 1, 1);
-    GifToBuild tooWideAnimated = tooWide;
-    tooWideAnimated.images << SolidImage(0, 0, 1, 1, 2);
-
     struct Case
     {
         const char* name;
@@ -127,9 +123,9 @@ TEST_F(LumraImport, UnreadableGifsAreRefusedWithTheImportError)
     };
     const Case cases[] = {
         {"empty", QByteArray()},
-        {"text", QByteArray("GIF89a, but no more")},
-        {"wide-still", BuildGif(tooWide)},
-        {"wide-animated", BuildGif(tooWideAnimated)},
+        // A sane screen, then text: the header alone says nothing of the rest.
+        {"text", QByteArray("GIF89a\x04\x00\x03\x00", 10) + ", but no more"},
+        {"short-header", QByteArray("GIF89a\x88\x13\x0a", 9)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +136,44 @@ TEST_F(LumraImport, UnreadableGifsAreRefusedWithTheImportError)
         EXPECT_EQ(Summary(still), LoggedLines("CLumraStatic", {"id_import_error"}));
         EXPECT_EQ(Summary(animated), LoggedLines("CLumraAnimated", {"id_import_error"}));
         SaveSeed(QString::fromLatin1(c.name) + QStringLiteral(".gif"), c.bytes);
+    }
+}
+
+// A screen larger than any GIF is rendered is refused for its size, by both importers and whatever its images.
+TEST_F(LumraImport, ScreensBeyondTheRenderedSizeAreRefusedForTheirSize)
+{
+    struct Case
+    {
+        const char* name;
+        int width, height, images;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"wide-still", 4097, 2, 1, "4097 x 2"},
+        {"wide-animated", 5000, 10, 2, "5000 x 10"},
+        {"high-still", 3, 65535, 1, "3 x 65535"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GifToBuild toBuild = Screen(c.width, c.height);
+        for (int image = 0; image < c.images; ++image)
+            toBuild.images << SolidImage(0, 0, 1, 1, image + 1);
+        const QByteArray gif = BuildGif(toBuild);
+        const QStringList size = QString::fromLatin1(c.shown).split(QStringLiteral(" x "));
+        CLumraStatic still;
+        CLumraAnimated animated;
+        const std::pair<const char*, CImporterBase*> importers[] = {{"CLumraStatic", &still},
+                                                                    {"CLumraAnimated", &animated}};
+        for (const auto& [name, importer] : importers) {
+            EXPECT_EQ(importer->Import(gif), nullptr) << name;
+            const QString expected =
+                CLanguageResources::GetMessage(QString::fromLatin1(name), QStringLiteral("id_picture_too_large"))
+                    .arg(size[0], size[1]);
+            EXPECT_TRUE(expected.contains(QString::fromLatin1(c.shown) + QStringLiteral(" pixels is larger than 255")))
+                << name;
+            EXPECT_EQ(Summary(*importer), (expected + QLatin1Char('\n')).toStdString()) << name;
+        }
+        SaveSeed(QString::fromLatin1(c.name) + QStringLiteral(".gif"), gif);
     }
 }
 
