@@ -1,7 +1,6 @@
 #include "Core/CCommandLine.h"
 #include "Core/COrvApplication.h"
 #include "Core/CommandLineFonts.h"
-#include "Core/HeapTopPad.h"
 #include "Core/OutOfMemoryEnd.h"
 #include "Util/StopSignals.h"
 #include <QStringList>
@@ -39,7 +38,6 @@ int main(int argc, char** argv)
 {
     // From here on, memory that runs out where nothing catches it ends the run as one that cannot go on.
     OutOfMemoryEnd::Install();
-    PadHeapTop();
     // Before any thread exists, so that the toolkit's threads never take a stopping signal meant for the cleanup of
     // the main thread.
     StopSignals::BlockBeforeThreadsStart();

@@ -11,6 +11,7 @@
 #include "Documents/CDocument.h"
 #include "EngineSupport.h"
 #include "FailedSource.h"
+#include "HeapForManySources.h"
 #include "Host/CLocalFileInfo.h"
 #include "Host/CPluginClass.h"
 #include "Host/SourceReader.h"
@@ -66,6 +67,7 @@ bool CBatchRun::Running() const
 B32 CBatchRun::Run(const CBatchInfoList* list, B32 savePreview)
 {
     m_SavePreview = savePreview;
+    m_SourcesStarted = 0;
     const QList<CPluginClass*> entireList = m_Host.GetEntireList(m_Host.GetCurrentProfile());
     m_State.DiscardResult();
     const bool window = !m_Host.IsCommandLineMode();
@@ -152,6 +154,10 @@ void CBatchRun::RunEntry(const CBatchInfo& entry, const QList<CPluginClass*>& en
 void CBatchRun::RunSource(const QString& source, CPluginBase* converter, CParameters* parameters, bool fitToSource,
                           const QString& destination)
 {
+    // One source is converted best on the allocator's own settings; many, on the heap that keeps what the last
+    // one freed.
+    if (++m_SourcesStarted == 2)
+        HeapForManySources::Set();
     // A source too large for the memory left fails alone, and the run goes on; the summary says it failed.
     CSourceGuard guard(m_Engine, source);
     if (!guard.Run({converter}, [&] { ConvertSource(guard, source, converter, parameters, fitToSource, destination); }))

@@ -58,6 +58,7 @@ private:
     bool m_YesToAll = false;
     bool m_Failure = false;
     bool m_Write = true;
+    int m_SourcesStarted = 0;
     // Every file this run wrote or tried to write, with the source it came from.
     QHash<QString, QString> m_Written;
     // Every source of every entry, read or still waiting, the parameter files and the run log: never written

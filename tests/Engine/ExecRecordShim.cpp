@@ -2,6 +2,7 @@
 // start one (the exec family, posix_spawn, fork and vfork) appends the call's name and the program it names to the
 // file ORV_TEST_EXEC_RECORD, then does as asked. Written with open and write alone, which a child between fork and
 // exec may call.
+#include "ShimRecord.h"
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -14,18 +15,7 @@ namespace {
 
 void Record(const char* call, const char* program)
 {
-    const char* record = std::getenv("ORV_TEST_EXEC_RECORD");
-    if (!record)
-        return;
-    const int fd = ::open(record, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    const char* parts[] = {call, " ", program ? program : "", "\n"};
-    for (const char* part : parts) {
-        if (::write(fd, part, std::strlen(part)) < 0)
-            break;
-    }
-    ::close(fd);
+    AppendRecordLine("ORV_TEST_EXEC_RECORD", {call, " ", program ? program : "", "\n"});
 }
 
 template <typename Function>

@@ -18,6 +18,7 @@ struct CMeasuredRun
     long peakKb = 0;      // the largest resident set, in kilobytes
     double cpuMs = 0;     // the processor time it used, user and system
     long minorFaults = 0; // the page faults it took that needed no reading from disk
+    long majorFaults = 0; // and those that did
     bool ExitedWith(int code) const { return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == code; }
 };
 
@@ -62,6 +63,7 @@ inline CMeasuredRun RunMeasured(const QByteArray& program, const QList<QByteArra
         run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
                     + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
         run.minorFaults = usage.ru_minflt;
+        run.majorFaults = usage.ru_majflt;
     }
     return run;
 }
