@@ -25,6 +25,11 @@ protected:
     // Why this system cannot run a program without /proc; empty when it can.
     static QString RefusedWithoutProc()
     {
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizers' runtime reads its options and stops threads for its leak check through /proc: a sanitized
+        // program fails its exit without it, whatever the run did. The file-race tests play a system without /proc.
+        return QStringLiteral("a sanitized program needs /proc");
+#endif
         const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
         if (unshare.isEmpty())
             return QStringLiteral("there is no unshare command");
