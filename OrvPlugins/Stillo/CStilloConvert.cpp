@@ -16,15 +16,18 @@ const int kEmsPictureBytes = 128;
 
 PictureBody::Mode ChooseMode(const QImage& prepared, bool greyWanted)
 {
+    // Greys only where they were asked for and the screen shows them.
+    if (!greyWanted)
+        return PictureBody::Monochrome;
     if (prepared.allGray()) {
         if (prepared.colorCount() == 2)
             return PictureBody::Monochrome;
-        // Three greys or more are worth greys whatever was asked for.
+        // A grey picture is worth greys from its third grey value on.
         const bool manyGreys = FourGreys::CountUsedGreys(prepared) >= 3;
         return manyGreys && (prepared.colorCount() > 2 || prepared.depth() > 8) ? PictureBody::Grey
                                                                                 : PictureBody::Monochrome;
     }
-    if (!greyWanted || (prepared.colorCount() <= 2 && prepared.depth() <= 8))
+    if (prepared.colorCount() <= 2 && prepared.depth() <= 8)
         return PictureBody::Monochrome;
     return PictureBody::Grey;
 }

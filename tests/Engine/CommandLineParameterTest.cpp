@@ -58,7 +58,7 @@ QSet<int> Vocoders(const QByteArray& vox)
 }
 
 // A Windows bitmap, 24 bits per pixel, in bands of white and three greys of 8 columns each: an all-grey picture
-// of more than two greys, which the picture converter writes grey on every phone.
+// of more than two greys, which the picture converter writes grey where greys are wanted and shown.
 QByteArray GreyBandsBmp(int width, int height)
 {
     const int rowBytes = (3 * width + 3) / 4 * 4;
@@ -162,7 +162,7 @@ TEST_F(CommandLineParameterTest, ARefusedParameterFileIsNamedAndTheConvertersOwn
 // bytes as without the parameter file, and the log names both values the phone changed.
 TEST_F(CommandLineParameterTest, AMaskThePhoneDoesNotShowIsOffAndTheLogSaysSo)
 {
-    // Model A's largest picture; written grey without a mask: 101 columns x 8 bands x 2 + 4 bytes.
+    // Model A's largest picture; monochrome on its screen: the sides, then 101 columns x 8 bands.
     Write("bands.bmp", GreyBandsBmp(101, 64));
     for (const char* name : {"wink.anim", "wink1.png", "wink2.png", "wink3.png", "wink4.png"})
         CopyExample(name);
@@ -178,7 +178,7 @@ TEST_F(CommandLineParameterTest, AMaskThePhoneDoesNotShowIsOffAndTheLogSaysSo)
         const char *converter, *source, *parameters, *result;
         int size; // -1: not checked
     } cases[] = {
-        {"/converter=pic", "bands.bmp", "/parameter=pic.xml", "bands.PIC", 2 * 101 * 8 + 4},
+        {"/converter=pic", "bands.bmp", "/parameter=pic.xml", "bands.PIC", 101 * 8 + 2},
         {"/converter=ani", "wink.anim", "/parameter=ani.xml", "wink.ANI", -1},
     };
     for (const auto& c : cases) {
@@ -188,8 +188,9 @@ TEST_F(CommandLineParameterTest, AMaskThePhoneDoesNotShowIsOffAndTheLogSaysSo)
         const QByteArray withoutFile = ReadBytes(W(c.result));
         EXPECT_TRUE(Log().contains(grey)) << Log().toStdString();
         EXPECT_FALSE(Log().contains(mask)) << Log().toStdString();
-        if (c.size >= 0)
+        if (c.size >= 0) {
             EXPECT_EQ(withoutFile.size(), c.size);
+        }
         QFile::remove(W(c.result));
 
         ASSERT_EQ(Run(run + Words(c.parameters)).exitCode, 0) << Log().toStdString();

@@ -298,7 +298,7 @@ TEST_F(MediaEndToEndTest, AMaskThePhoneDoesNotShowIsOffInTheMediaTabAndTheBatch)
 {
     ShowMedia({}, {"media", "batch"});
     CDestinationSelectorPanel& out = *Tabs().mpMediaDestinationPanel;
-    // Model A's largest picture, all grey in more than two greys: written grey on every phone.
+    // Model A's largest picture, all grey in more than two greys: monochrome on Model A's screen.
     QImage bands(101, 64, QImage::Format_RGB32);
     const QRgb greys[] = {qRgb(255, 255, 255), qRgb(160, 160, 160), qRgb(125, 125, 125), qRgb(0, 0, 0)};
     for (int y = 0; y < bands.height(); ++y)
@@ -316,8 +316,9 @@ TEST_F(MediaEndToEndTest, AMaskThePhoneDoesNotShowIsOffInTheMediaTabAndTheBatch)
     ASSERT_NE(Loaded(), nullptr);
     out.ConvertButtonClicked();
     const QByteArray defaults = ResultBytes();
-    // Grey without a mask: 101 columns x 8 bands x 2 + 4 bytes.
-    EXPECT_EQ(defaults.size(), 1620);
+    // Monochrome: the sides, then 101 columns x 8 bands.
+    EXPECT_EQ(defaults.size(), 101 * 8 + 2);
+    EXPECT_EQ(defaults.left(2), QByteArray("\x65\x40"));
 
     NewLog();
     m_GuiPrompt.mFileAnswer = parameters;

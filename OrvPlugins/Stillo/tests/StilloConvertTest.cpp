@@ -103,8 +103,8 @@ TEST(StilloConvert, ModeFollowsTheRulings)
         const QImage* image;
         bool grey;
     } const cases[] = {
-        {"three greys on a monochrome display", "Model_A", "Grayscale", &threeGreys, true},
-        {"three greys, monochrome asked", "Model_B", "Monochrom", &threeGreys, true},
+        {"three greys on a monochrome display", "Model_A", "Grayscale", &threeGreys, false},
+        {"three greys, monochrome asked", "Model_B", "Monochrom", &threeGreys, false},
         {"two greys, grey asked", "Model_B", "Grayscale", &twoGreys, false},
         {"one grey and white in three entries", "Model_B", "Grayscale", &oneGrey, false},
         {"colour, grey asked", "Model_B", "Grayscale", &colour, true},
@@ -286,19 +286,19 @@ TEST(StilloFilters, MonochromeDisplayTakesGreyAwayAndMasksNeedTransparency)
     EXPECT_FALSE(b.parameters.GetEnumParameter(QStringLiteral("PictureHasMask"))->mIsConst);
 }
 
-// A grey picture asks for a mask on each phone: only a phone that shows transparency gets one, also when the
-// filter could not turn a constant "On" off.
+// A grey picture asks for a mask: only a phone that shows transparency gets one, also when the filter could not
+// turn a constant "On" off. The phone without it is Model B told that it shows none: Model A shows no greys.
 TEST(StilloConvert, AMaskIsWrittenOnlyForAPhoneThatShowsTransparency)
 {
     const struct
     {
-        const char* model;
+        bool transparency;
         bool constant;
-        bool mask;
-    } cases[] = {{"Model_A", false, false}, {"Model_A", true, false}, {"Model_B", false, true}};
+    } cases[] = {{false, false}, {false, true}, {true, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.model) + (c.constant ? " constant" : ""));
-        Stillo t(c.model);
+        SCOPED_TRACE(std::string(c.transparency ? "transparency" : "none") + (c.constant ? " constant" : ""));
+        Stillo t("Model_B");
+        t.profile.GetBoolParameter(QStringLiteral("TransparencyCompatible"))->mValue = c.transparency;
         t.SetEnum("PictureHasMask", "On");
         CEnumParameter* mask = t.parameters.GetEnumParameter(QStringLiteral("PictureHasMask"));
         mask->mIsConst = mask->mIsDeclaredConst = c.constant;
@@ -306,8 +306,80 @@ TEST(StilloConvert, AMaskIsWrittenOnlyForAPhoneThatShowsTransparency)
         const QByteArray out = t.Convert(FourGreysOnWhite());
         ASSERT_TRUE(t.converted) << t.Summary().toStdString();
         // 16 x 16 grey: two bands of 16 columns, a third of the body for the mask; the flag byte 0 when it follows.
-        EXPECT_EQ(out.size(), c.mask ? 3 * 16 * 2 + 4 : 2 * 16 * 2 + 4);
-        EXPECT_EQ(out.at(1), c.mask ? 0 : 1);
+        EXPECT_EQ(out.size(), c.transparency ? 3 * 16 * 2 + 4 : 2 * 16 * 2 + 4);
+        EXPECT_EQ(out.at(1), c.transparency ? 0 : 1);
+    }
+}
+
+// Columns of greys, one value a column, 9 rows (two bands): 8-bit over exactly those greys, or 32-bit.
+QImage GreyColumns(std::initializer_list<int> greys, bool indexed)
+{
+    QImage image(int(greys.size()), 9, QImage::Format_RGB32);
+    int x = 0;
+    for (const int g : greys) {
+        for (int y = 0; y < 9; ++y)
+            image.setPixel(x, y, qRgb(g, g, g));
+        ++x;
+    }
+    if (!indexed)
+        return image;
+    QVector<QRgb> table;
+    for (const int g : greys)
+        if (!table.contains(qRgb(g, g, g)))
+            table.append(qRgb(g, g, g));
+    return image.convertToFormat(QImage::Format_Indexed8, table);
+}
+
+// An all-grey picture is written in greys only where greys are wanted and the screen shows them: on Model B with
+// its defaults, as ever; on Model A's monochrome screen and with "Monochrom" asked, it is monochrome.
+TEST(StilloConvert, AllGreyPicturesAreGreyOnlyWhereGreysAreWanted)
+{
+    // The greys quantised against 255, 170, 85, 0: white 0, 160 1, 125 2 (85 is nearer than 170), black 3. A
+    // grey word holds a band's eight pixels, two bits each; the second band has the ninth row's pixel alone.
+    const QByteArray twoGreys = Bytes({2, 9, 0x00, 0x00, 0xFF, 0x80});
+    const QByteArray threeGreys =
+        Bytes({0x00, 0x01, 3, 9, 0x00, 0x00, 0xAA, 0xAA, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 0x00, 0xC0});
+    const QByteArray fourGreys = Bytes({0x00, 0x01, 4, 9, 0x00, 0x00, 0x55, 0x55, 0xAA, 0xAA, 0xFF, 0xFF, 0x00, 0x00,
+                                        0x00, 0x40, 0x00, 0x80, 0x00, 0xC0});
+    const struct
+    {
+        const char* model;
+        const char* greyScale;
+        bool grey; // three and four greys written in greys
+    } phones[] = {
+        {"Model_B", "Grayscale", true},
+        {"Model_B", "Monochrom", false},
+        {"Model_A", "Grayscale", false},
+        {"Model_A", "Monochrom", false},
+    };
+    for (const auto& phone : phones)
+        for (const bool indexed : {true, false}) {
+            SCOPED_TRACE(std::string(phone.model) + " " + phone.greyScale + (indexed ? " 8-bit" : " 32-bit"));
+            Stillo t(phone.model);
+            t.SetEnum("GrayScale", phone.greyScale);
+            EXPECT_EQ(t.Convert(GreyColumns({255, 0}, indexed)), twoGreys);
+            for (const auto& many : {std::make_pair(GreyColumns({255, 125, 0}, indexed), threeGreys),
+                                     std::make_pair(GreyColumns({255, 160, 125, 0}, indexed), fourGreys)}) {
+                const QByteArray out = t.Convert(many.first);
+                ASSERT_TRUE(t.converted) << t.Summary().toStdString();
+                const DecodedBody body = DecodeBody(out);
+                EXPECT_EQ(body.grey, phone.grey);
+                EXPECT_EQ(body.size, out.size());
+                if (phone.grey) {
+                    EXPECT_EQ(out, many.second);
+                } else {
+                    EXPECT_EQ(out.size(), 2 + 2 * many.first.width());
+                }
+            }
+        }
+    // An EMS picture must be monochrome: three greys pass where no greys are wanted.
+    for (const auto& phone : phones) {
+        SCOPED_TRACE(std::string(phone.model) + " " + phone.greyScale + " EMS");
+        Stillo t(phone.model);
+        t.SetEnum("GrayScale", phone.greyScale);
+        t.SetEnum("EmsCompatible", "On");
+        t.Convert(GreyColumns({255, 125, 0}, true));
+        EXPECT_EQ(t.converted, !phone.grey);
     }
 }
 
