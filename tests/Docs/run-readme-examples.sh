@@ -6,7 +6,8 @@
 # - every indented command block of the README and of each page (a block that begins with a command, not a file's
 #   text or a log's lines) runs to its end with exit code 0, the blocks of one page in order in one folder;
 # - every row of a table headed "| command | the run log says |" writes that line in its run log: its command runs
-#   in the page's folder after the page's blocks, with ORVANEDIR=build/app as the page says.
+#   in the page's folder after the page's blocks, with ORVANEDIR=build/app as the page says;
+# - no command of the README or of a page changes a file of `examples/`, as the README promises.
 # Usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER
 set -u
 root=${1:?usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER} app=${2:?usage: run-readme-examples.sh SOURCE_FOLDER APP_FOLDER}
@@ -32,6 +33,10 @@ work_folder() {
     echo "$work"
 }
 
+# The README promises that its commands leave the examples untouched.
+examples_kept() { diff -r "$root/examples" "$1/examples" >/dev/null || fail "$2 changed examples/:
+$(diff -rq "$root/examples" "$1/examples")"; }
+
 # What a folder holds, the run logs that take a new name at each run left out.
 listing() { (cd "$1" && find . -path ./build -prune -o -path ./data -prune -o -print | grep -v '/Logfile[^/]*\.log$' | sort); }
 
@@ -55,6 +60,7 @@ while IFS= read -r row; do
     [ "$before" = "$after" ] || fail "run again, $command leaves other files:
 $(diff <(echo "$before") <(echo "$after"))"
 done <<<"$rows"
+examples_kept "$work" "the README's table of example commands"
 
 # Indented blocks that begin with a command, each as one script; a page's blocks run in order in one folder.
 command_start='^    (mkdir|export|cp|cd|sed|app=|ORVANEDIR=|build/app/)'
@@ -86,6 +92,7 @@ for page in README.md $(cd "$root" && ls docs/*.md); do
     done < <(awk '/^\| command \| the run log says \|$/ { inside = 1; getline; next }
                   inside && /^\|/ { print; next }
                   { inside = 0 }' "$root/$page")
+    examples_kept "$work" "$page"
 done
 [ "$blocks" -ge 4 ] || fail "only $blocks command blocks were found in README.md and docs/"
 [ "$logged_rows" -ge 8 ] || fail "only $logged_rows rows of command tables were found in README.md and docs/"
