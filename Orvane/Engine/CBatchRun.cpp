@@ -141,10 +141,11 @@ void CBatchRun::RunEntry(const CBatchInfo& entry, const QList<CPluginClass*>& en
             m_Failure = true;
         }
     }
-    // The file's values (the default file's, without one) stay as far as the phone allows; the log says where
-    // it did not.
-    for (const CPhoneChange& change : ParameterFitting::FitToPhone(converter, parameters, m_Host.GetCurrentProfile()))
-        m_Host.Log(ParameterFitting::LogLine(change));
+    // A parameter file's values stay as far as the phone allows, whatever the source; the log says where they
+    // did not. The default set is fitted to each source.
+    if (fromFile)
+        m_Host.Log(
+            ParameterFitting::LogLines(ParameterFitting::FitForRun(converter, parameters, m_Host.GetCurrentProfile())));
     const QStringList sources = entry.GetSourceFileList();
     const QString destination = entry.GetDestPath();
     for (int i = 0; i < sources.size() && Running(); ++i)
@@ -203,11 +204,11 @@ void CBatchRun::ConvertSource(CSourceGuard& guard, const QString& source, CPlugi
     document->SetName(source);
     guard.SetStep(StepAfterReading(importer, converter));
 
-    // The default set takes this source's tempo, style and the like, as the media tab's form does.
-    if (fitToSource) {
-        ParameterFitting::FitToPhone(converter, parameters, m_Host.GetCurrentProfile());
-        ParameterFitting::FitToDocument(converter, parameters, document.get());
-    }
+    // The default set takes this source's tempo, style and the like, as the media tab's form does; the log names
+    // what the phone changed of what this source would have had.
+    if (fitToSource)
+        m_Host.Log(ParameterFitting::LogLines(
+            ParameterFitting::FitForRun(converter, parameters, m_Host.GetCurrentProfile(), document.get())));
     ClearConversionLog(converter);
     converter->SetProfile(m_Host.GetCurrentProfile());
     converter->SetParameters(parameters);

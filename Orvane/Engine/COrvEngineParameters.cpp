@@ -68,8 +68,7 @@ void COrvEngine::FitFormSetForRun(CPluginClass* record, const CParameters* param
         return;
     QList<CPhoneChange> changes;
     ParameterFitting::PrepareWorkingSet(record, ChoicesOf(record), m_Host.GetCurrentProfile(), document, &changes);
-    for (const CPhoneChange& change : std::as_const(changes))
-        m_Host.Log(ParameterFitting::LogLine(change));
+    m_Host.Log(ParameterFitting::LogLines(changes));
 }
 
 void COrvEngine::GetConverterParameters(int converter, CParameters** parameters)

@@ -3,7 +3,8 @@
 // media and SMS tabs, batch entries and the command line: the set as its file declares it (with the form's
 // choices laid over it), then the converter's profile filter without a profile and with the phone, then, for a
 // set that is no parameter file of the user's, the document filter with the source. So the same source and the
-// same values give the same bytes on every path.
+// same values give the same bytes on every path. A value the phone changed is named against the value the same
+// fitting gives without the phone: the file's, or the source's own where the document filter sets it.
 #include "CParameterChoices.h"
 #include <QList>
 #include <QString>
@@ -24,15 +25,13 @@ struct CPhoneChange
 };
 
 namespace ParameterFitting {
-// The set as its file declares it, with the values chosen (by name) laid over it, then the profile filters (apply
-// 0, then 1 with the phone): the one fitting of a parameter file on the command line, of a batch entry and of the
-// form. Returns the values the phone changed, in name order. Nothing without a set.
-QList<CPhoneChange> FitToPhone(CPluginBase* converter, CParameters* parameters, CProfile* profile,
-                               const CParameterChoices::Values& chosen = CParameterChoices::Values());
-// The document filter; nothing without a set or a document.
-void FitToDocument(CPluginBase* converter, CParameters* parameters, CDocument* document);
-// The run log's line for a change, with its line feed.
-QString LogLine(const CPhoneChange& change);
+// A batch entry's set fitted to the phone and, given a source, to it: the set as its file declares it, the profile
+// filters (apply 0, then 1 with the phone), then the document filter. Returns the values the phone changed, in
+// name order. Nothing without a set.
+QList<CPhoneChange> FitForRun(CPluginBase* converter, CParameters* parameters, CProfile* profile,
+                              CDocument* document = nullptr);
+// The run log's lines for the changes, each with its line feed.
+QString LogLines(const QList<CPhoneChange>& changes);
 
 // The record's working set: the user's parameter file when one was loaded, else the default set.
 CParameters* WorkingSet(const CPluginClass* record);

@@ -111,6 +111,42 @@ TEST_F(CommandLineParameterTest, ASourceConvertsAtItsOwnTempoUnlessAParameterFil
     }
 }
 
+// On a phone slower than the tune, the line under the source names the tune's own tempo; a tune the phone plays
+// as it is gets no line; a parameter file's value, which no source replaces, is named once before the sources.
+TEST_F(CommandLineParameterTest, ATempoThePhoneChangedIsNamedAgainstWhatTheRunAskedFor)
+{
+    const QByteArray modelB = ReadBytes(QStringLiteral(ORV_APP_DIR "/Profiles/Model_B.xml"));
+    const QByteArray maxBpm = "NAME=\"MaxBpmBuzzer\" TYPE=\"Integer\" VALUE=\"";
+    ASSERT_TRUE(modelB.contains(maxBpm + "400\""));
+    m_Environment.insert(QStringLiteral("ORVANEDIR"),
+                         AppFolderWith({{QStringLiteral("Model_B.xml"),
+                                         QByteArray(modelB).replace(maxBpm + "400\"", maxBpm + "100\"")}}));
+    CopyExample("lantern.rtx");
+    Write("slow.rtx", "Slow:d=4,o=5,b=40:8c,8e,8g,c6");
+    Write("mine.xml", ImyParametersAt(150));
+    const QString slower = QStringLiteral("Tempo is 100 instead of %1: Model B takes 25 to 100.\n");
+    const QString opening = QStringLiteral("Opening %1\nImporting...\n");
+    const QString saving = QStringLiteral("Conversion succeeded.\nSaving %2\n");
+    const struct
+    {
+        const char *source, *result, *parameters, *beat;
+        QString log; // %1 the source, %2 the result
+    } cases[] = {
+        {"lantern.rtx", "lantern.IMY", nullptr, "BEAT:100", opening + slower.arg(112) + saving},
+        {"slow.rtx", "slow.IMY", nullptr, "BEAT:40", opening + saving},
+        {"slow.rtx", "slow.IMY", "/parameter=mine.xml", "BEAT:100", slower.arg(150) + opening + saving},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + (c.parameters ? c.parameters : "-"));
+        QStringList words = Words("/profile=Model B", "/converter=imy", "/logfile=run.log", c.source);
+        if (c.parameters)
+            words.append(Word(c.parameters));
+        ASSERT_EQ(Run(words).exitCode, 0) << Log().toStdString();
+        EXPECT_EQ(Beat(ReadBytes(W(c.result))), Word(c.beat));
+        EXPECT_EQ(Log(), c.log.arg(W(c.source), W(c.result)));
+    }
+}
+
 TEST_F(CommandLineParameterTest, AClipUsesAVocoderThePhoneOffersAndTheLogNamesTheChange)
 {
     WavBuilder::Format format;

@@ -56,6 +56,8 @@ protected:
         ProfileValues b;
         b.minBpm = 25;
         b.maxBpm = 400;
+        ProfileValues slow;
+        slow.maxBpm = 100;
         ProfileValues c;
         c.minBpm = 30;
         c.maxBpm = 300;
@@ -63,6 +65,7 @@ protected:
         c.defaultStyle = "Staccato";
         ASSERT_TRUE(m_B.Load(Write("b.xml", ProfileXml(b))));
         ASSERT_TRUE(m_C.Load(Write("c.xml", ProfileXml(c))));
+        ASSERT_TRUE(m_Slow.Load(Write("slow.xml", ProfileXml(slow))));
         m_Record.mpConverter = new CBuzzerConverter;
         m_Record.mpDefaultParameters = new CParameters;
         ASSERT_TRUE(m_Record.mpDefaultParameters->Load(Write("p.xml", QByteArray(PARAMETERS).replace("%1", "120"))));
@@ -107,6 +110,7 @@ protected:
     QTemporaryDir m_Dir;
     CProfile m_B;
     CProfile m_C;
+    CProfile m_Slow;
     CPluginClass m_Record;
     CParameterChoices m_Choices;
 };
@@ -158,13 +162,41 @@ TEST_F(ParameterFittingTest, AParameterFileKeepsItsValuesAsFarAsThePhoneAllowsWh
 
     // What a batch entry with that file logs: each value the phone changed, from what to what.
     CParameters* set = m_Record.GetUserParameters();
-    const QList<CPhoneChange> changes = ParameterFitting::FitToPhone(m_Record.GetConverter(), set, &m_C);
-    ASSERT_EQ(changes.size(), 2);
-    EXPECT_EQ(ParameterFitting::LogLine(changes[0]),
-              QStringLiteral("Style is Staccato instead of Natural: Test phone does not offer Natural.\n"));
-    EXPECT_EQ(ParameterFitting::LogLine(changes[1]),
-              QStringLiteral("Tempo is 300 instead of 350: Test phone takes 30 to 300.\n"));
-    EXPECT_TRUE(ParameterFitting::FitToPhone(m_Record.GetConverter(), set, &m_B).isEmpty());
+    EXPECT_EQ(ParameterFitting::LogLines(ParameterFitting::FitForRun(m_Record.GetConverter(), set, &m_C)),
+              QStringLiteral("Style is Staccato instead of Natural: Test phone does not offer Natural.\n"
+                             "Tempo is 300 instead of 350: Test phone takes 30 to 300.\n"));
+    EXPECT_TRUE(ParameterFitting::FitForRun(m_Record.GetConverter(), set, &m_B).isEmpty());
+}
+
+// A batch entry's default set and the form's set, each fitted to a phone slower than some tunes: a change is named
+// against what the fitting gives without the phone, the source's own tempo where the source sets it.
+TEST_F(ParameterFittingTest, AChangeIsNamedAgainstTheValueTheFittingGivesWithoutThePhone)
+{
+    CParameters entry;
+    ASSERT_TRUE(entry.Load(m_Dir.filePath(QStringLiteral("p.xml"))));
+    const QString slower = QStringLiteral("Tempo is 100 instead of %1: Test phone takes 25 to 100.\n");
+    const struct
+    {
+        const char* source; // null: none
+        int beat;
+        QString lines;
+    } cases[] = {{"lantern.rtx", 112, slower.arg(112)}, {"slow.rtx", 40, QString()}, {nullptr, 0, slower.arg(120)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source ? c.source : "no source");
+        const auto melody = c.source ? Melody(c.source, c.beat) : nullptr;
+        const QList<CPhoneChange> fitted =
+            ParameterFitting::FitForRun(m_Record.GetConverter(), &entry, &m_Slow, melody.get());
+        EXPECT_EQ(ParameterFitting::LogLines(fitted), c.lines);
+        QList<CPhoneChange> shown;
+        ParameterFitting::PrepareWorkingSet(&m_Record, m_Choices, &m_Slow, melody.get(), &shown);
+        EXPECT_EQ(ParameterFitting::LogLines(shown), c.lines);
+    }
+    // A value typed for the source is what the run asked for.
+    const auto lantern = Melody("lantern.rtx", 112);
+    Type(Show(m_B, lantern.get()), 150, "Continuous");
+    QList<CPhoneChange> typed;
+    ParameterFitting::PrepareWorkingSet(&m_Record, m_Choices, &m_Slow, lantern.get(), &typed);
+    EXPECT_EQ(ParameterFitting::LogLines(typed), slower.arg(150));
 }
 
 } // namespace
