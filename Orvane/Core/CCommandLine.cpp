@@ -45,12 +45,11 @@ QList<QByteArray> UnreadableMatches(const QString& folder, const QString& patter
     const FolderListing::CNamePatterns match(QStringList{pattern});
     while (const dirent* entry = ::readdir(dir.get())) {
         const QByteArray name(entry->d_name);
-        const QString decoded = QFile::decodeName(name);
-        if (QFile::encodeName(decoded) == name && !decoded.contains(QChar::ReplacementCharacter))
+        if (!BoundedFileRead::NameIsUnreadable(name))
             continue;
         struct stat info;
         const QByteArray full = path + '/' + name;
-        if (::stat(full.constData(), &info) == 0 && S_ISREG(info.st_mode) && match.Matches(decoded))
+        if (::stat(full.constData(), &info) == 0 && S_ISREG(info.st_mode) && match.Matches(QFile::decodeName(name)))
             names.append(name);
     }
     std::sort(names.begin(), names.end());
@@ -154,9 +153,23 @@ QByteArray CCommandLine::GivenPiece(const QString& piece) const
     return QByteArray();
 }
 
+bool CCommandLine::NameIsUnreadable(const QString& name) const
+{
+    for (const QString& piece : name.split(QLatin1Char('/'))) {
+        if (!piece.contains(QChar::ReplacementCharacter))
+            continue;
+        const QByteArray given = GivenPiece(piece);
+        if (given.isNull())
+            return BoundedFileRead::NameLostBytes(name);
+        if (BoundedFileRead::NameIsUnreadable(given))
+            return true;
+    }
+    return false;
+}
+
 QString CCommandLine::ShownName(const QString& name) const
 {
-    if (!BoundedFileRead::NameIsUnreadable(name))
+    if (!NameIsUnreadable(name))
         return ShowName(name);
     // The folders put before a name were read whole; only the pieces the arguments held may have lost bytes.
     QByteArray bytes;
@@ -165,7 +178,7 @@ QString CCommandLine::ShownName(const QString& name) const
         const QString& piece = pieces.at(i);
         if (i > 0)
             bytes += '/';
-        if (!BoundedFileRead::NameIsUnreadable(piece)) {
+        if (!piece.contains(QChar::ReplacementCharacter)) {
             bytes += QFile::encodeName(piece);
             continue;
         }

@@ -71,6 +71,10 @@ public:
     // message shows it: ShowName, or, when it holds pieces between slashes that the system's character set could
     // not read, ShowNameBytes of its bytes, those pieces as the arguments held them.
     QString ShownName(const QString& name) const;
+    // Whether a name the run was given cannot be spelt in the system's character set: a piece of it that an argument
+    // held in bytes that do not read back as themselves, or (a piece no argument holds) that was read from such a
+    // name on disk. A replacement character that the bytes really spell is a letter like any other.
+    bool NameIsUnreadable(const QString& name) const;
 
     // Whether a source argument is a pattern rather than a file name.
     static bool IsPattern(const QString& argument);

@@ -14,7 +14,8 @@ bool COrvApplication::OpenRunLog()
     const bool opened = m_RunLog.Open(
         m_CurrentPath, m_CommandLine.mLogFileName, QDateTime::currentDateTime(),
         [this](const FileIdentity& log, bool created) { return RunLogRefusal(log, created); },
-        m_CommandLine.ShownName(m_CommandLine.mLogFileName));
+        m_CommandLine.ShownName(m_CommandLine.mLogFileName),
+        m_CommandLine.NameIsUnreadable(m_CommandLine.mLogFileName));
     return opened || !m_RunLog.IsRefused();
 }
 

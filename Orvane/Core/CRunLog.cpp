@@ -134,7 +134,7 @@ void CRunLog::SayOnStandardError(const QString& text)
 }
 
 bool CRunLog::Open(const QString& folder, const QString& userName, const QDateTime& moment, const Guard& guard,
-                   const QString& shownUserName)
+                   const QString& shownUserName, bool userNameUnreadable)
 {
     EndFile();
     m_Refused = false;
@@ -145,7 +145,7 @@ bool CRunLog::Open(const QString& folder, const QString& userName, const QDateTi
     if (!userName.isEmpty()) {
         m_FileName = userName;
         // Such a name was read with replacement characters: a file of it would be another file.
-        if (BoundedFileRead::NameIsUnreadable(userName)) {
+        if (userNameUnreadable) {
             TurnToStandardError(
                 Message("id_logfile_name_unreadable", {shownUserName.isNull() ? ShowName(userName) : shownUserName}));
             return false;

@@ -37,10 +37,11 @@ public:
     // and only then is an existing plain file that reads as text emptied. A file the run created is shown to guard
     // too, and removed when refused. False, said on standard error, when guard or the text rule refuses the file
     // (which keeps its bytes: IsRefused), or the log cannot be created or its name cannot be read in the system's
-    // character set: the texts then go to standard error. shownUserName is the user's name as messages show it,
-    // when it is not ShowName of it (a name of bytes the character set cannot read, shown by those bytes).
+    // character set (userNameUnreadable: the user's name was read from bytes that do not read back as themselves):
+    // the texts then go to standard error. shownUserName is the user's name as messages show it, when it is not
+    // ShowName of it (a name of bytes the character set cannot read, shown by those bytes).
     bool Open(const QString& folder, const QString& userName, const QDateTime& moment, const Guard& guard = Guard(),
-              const QString& shownUserName = QString());
+              const QString& shownUserName = QString(), bool userNameUnreadable = false);
     // The last Open was refused by its guard.
     bool IsRefused() const { return m_Refused; }
     // Appends the text as it stands.

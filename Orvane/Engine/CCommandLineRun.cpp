@@ -83,7 +83,7 @@ bool CCommandLineRun::LogUnmatchedSources()
         if (::lstat(QFile::encodeName(path).constData(), &entry) == 0)
             ReportFailedSource(m_Host, QString(), CFailedStep::READ, argument,
                                BoundedFileRead::Check(path, FileLimits::MaxMediaSourceBytes));
-        else if (BoundedFileRead::NameIsUnreadable(argument))
+        else if (line.NameIsUnreadable(argument))
             m_Host.Log(Message("id_source_name_unreadable").arg(line.ShownName(argument)) + QLatin1Char('\n'));
         else
             m_Host.Log(Message("id_source_missing", argument) + QLatin1Char('\n'));
@@ -129,7 +129,7 @@ B32 CCommandLineRun::Run()
     // A source that failed before the run (its log check ran out of memory) has been said; the run fails.
     bool failure = LogUnmatchedSources() || !line.mFailedSources.isEmpty();
     // Nothing could be written under a name the system cannot spell.
-    if (BoundedFileRead::NameIsUnreadable(line.mDestination)) {
+    if (line.NameIsUnreadable(line.mDestination)) {
         m_Host.Log(Message("id_destination_name_unreadable").arg(line.ShownName(line.mDestination))
                    + QLatin1Char('\n'));
         return 0;

@@ -30,8 +30,8 @@ CSourceGuard::CSourceGuard(COrvEngine& engine, const QString& source, const QStr
     : m_Engine(engine), m_Source(source), m_Title(title), m_Step(step)
 {}
 
-bool CSourceGuard::Run(std::initializer_list<CPluginBase*> plugins, const std::function<void()>& step,
-                       const std::function<void()>& release)
+bool CSourceGuard::RunGuarded(std::initializer_list<CPluginBase*> plugins, const std::function<void()>& step,
+                              const std::function<void()>& release)
 {
     CEngineState& state = m_Engine.State();
     const CHeld before(state);

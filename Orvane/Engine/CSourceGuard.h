@@ -32,11 +32,24 @@ public:
     void SetStep(CFailedStep step) { m_Step = step; }
 
     // Runs step; false when it ran out of memory, and all of the above is then done. release, when given, lets go
-    // of what the caller holds for the source, before the failure is said.
-    bool Run(std::initializer_list<CPluginBase*> plugins, const std::function<void()>& step,
-             const std::function<void()>& release = {});
+    // of what the caller holds for the source, before the failure is said. Both are called where they are, never
+    // copied: nothing is allocated before the guard is up, so the source's first allocation is already its own.
+    template <class Step>
+    bool Run(std::initializer_list<CPluginBase*> plugins, const Step& step)
+    {
+        return RunGuarded(plugins, std::cref(step), {});
+    }
+    template <class Step, class Release>
+    bool Run(std::initializer_list<CPluginBase*> plugins, const Step& step, const Release& release)
+    {
+        return RunGuarded(plugins, std::cref(step), std::cref(release));
+    }
 
 private:
+    // A function made of a reference allocates nothing.
+    bool RunGuarded(std::initializer_list<CPluginBase*> plugins, const std::function<void()>& step,
+                    const std::function<void()>& release);
+
     // The run log's line, and the box (or, when it cannot be built, the window's status bar) given a title.
     void Report(CMainWindowLink* window) const;
 

@@ -1,13 +1,17 @@
 // The real program in a mount namespace without /proc (as in a chroot where it is not mounted): it saves what it
-// saves with /proc, over older files too, and leaves nothing of its own.
+// saves with /proc, over older files too, and leaves nothing of its own. Two runs in one namespace of process ids,
+// one of them with the /proc of another: neither takes the other's live file for a dead run's.
 #include "ProgramRunFixture.h"
 #include "QtPrinters.h"
 #include <QDir>
 #include <QMap>
 #include <QStandardPaths>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +42,22 @@ protected:
                               QStringLiteral("true")});
         if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
             return QStringLiteral("unshare -m with umount -l /proc is refused: ")
+                   + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+        return QString();
+    }
+    // Why this system cannot run a program in a namespace of process ids of its own, nor enter one; empty when it
+    // can.
+    static QString RefusedNamespaces()
+    {
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        const QString nsenter = QStandardPaths::findExecutable(QStringLiteral("nsenter"));
+        if (unshare.isEmpty() || nsenter.isEmpty())
+            return QStringLiteral("there is no unshare or nsenter command");
+        QProcess probe;
+        probe.start(unshare, {QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("--mount-proc"), nsenter,
+                              QStringLiteral("--pid=/proc/1/ns/pid"), QStringLiteral("true")});
+        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+            return QStringLiteral("unshare -p or nsenter -p is refused: ")
                    + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
         return QString();
     }
@@ -163,5 +183,75 @@ TEST_F(CommandLineNoProcTest, AKilledRunsMarkedFileIsRemovedByTheNextRunWithOrWi
             QFile::remove(W(name));
     }
 }
+
+#ifdef ORV_STOP_WRITE_SHIM
+// A live run in a namespace of process ids of its own pauses while it writes its result into a marked file (a file
+// system without unnamed files); another run enters that namespace and writes into the same folder. One of the two
+// sees a /proc of another namespace, where the same ids are other processes: the live run's file stays through the
+// other's whole run, and both save.
+TEST_F(CommandLineNoProcTest, ARunNeverTakesALiveRunsFileForADeadOnesThroughAnotherNamespacesProc)
+{
+    const QString refused = RefusedNamespaces();
+    if (!refused.isEmpty())
+        GTEST_SKIP() << "no namespace of process ids here: " << qPrintable(refused);
+    CopyExample("logo.png");
+    CopyExample("logo.png", "other.png");
+    Fifo(QStringLiteral("pause.ready"));
+    Fifo(QStringLiteral("pause.go"));
+    const auto program = [](const char* log, const char* source) {
+        return QStringList{QStringLiteral(ORV_PROGRAM_FILE)}
+               + Words("/profile=Model B", "/converter=pic", "/destination=out", log, source);
+    };
+    const struct
+    {
+        const char* what;
+        QStringList live;  // unshare's words
+        QStringList other; // after nsenter's
+    } pairings[] = {
+        {"the live run on its namespace's /proc, the other on the host's", Words("--mount-proc"), {}},
+        {"the live run on the host's /proc, the other on its namespace's", {}, Words("unshare", "--mount-proc")},
+    };
+    for (const auto& pairing : pairings) {
+        SCOPED_TRACE(pairing.what);
+        QDir(W("out")).removeRecursively();
+        QDir(m_Work).mkdir(QStringLiteral("out"));
+        const int ready = ::open(QFile::encodeName(W("pause.ready")).constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(ready, 0);
+        // Paused half-way through its result, the first write of a kilobyte or more. A sanitized program that is
+        // the first process of its namespace cannot stop its threads for the leak check.
+        m_Environment = {
+            {QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM)},
+            {QStringLiteral("ASAN_OPTIONS"),
+             qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0:detect_leaks=0")},
+            {QStringLiteral("ORV_TEST_NO_UNNAMED_FILES"), QStringLiteral("1")},
+            {QStringLiteral("ORV_TEST_STOP_AT_WRITE_OF"), QStringLiteral("1024")},
+            {QStringLiteral("ORV_TEST_STOP_PAUSE"), W("pause")}};
+        auto live = Start(Words("-p", "-f", "--kill-child") + pairing.live + program("/logfile=live.log", "logo.png"),
+                          0, QStandardPaths::findExecutable(QStringLiteral("unshare")));
+        m_Environment.clear();
+        struct pollfd paused = {ready, POLLIN, 0};
+        const int answered = ::poll(&paused, 1, 60000);
+        ::close(ready);
+        ASSERT_EQ(answered, 1) << qPrintable(Log("live.log"));
+        const QStringList marked = Hidden();
+        ASSERT_EQ(marked.size(), 1);
+
+        const QString space = QStringLiteral("--pid=/proc/%1/ns/pid_for_children").arg(live->processId());
+        const CRun other =
+            Finish(*Start(QStringList{space} + pairing.other + program("/logfile=other.log", "other.png"), 0,
+                          QStandardPaths::findExecutable(QStringLiteral("nsenter"))));
+        EXPECT_EQ(other.exitCode, 0) << qPrintable(other.err) << qPrintable(Log("other.log"));
+        EXPECT_EQ(Hidden(), marked);
+        const int go = ::open(QFile::encodeName(W("pause.go")).constData(), O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(go, 0);
+        ::close(go);
+        const CRun run = Finish(*live);
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err) << qPrintable(Log("live.log"));
+        EXPECT_EQ(Files("out"), (QStringList{QStringLiteral("logo.PIC"), QStringLiteral("other.PIC")}));
+        EXPECT_EQ(ReadBytes(W("out/logo.PIC")), ReadBytes(W("out/other.PIC")));
+        EXPECT_EQ(Hidden(), QStringList());
+    }
+}
+#endif
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "TestBytes.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -335,9 +336,45 @@ TEST_F(CommandLineOwnFilesTest, ASignalWhileAResultIsWrittenLeavesNoTemporaryFil
 }
 #endif
 
+#ifdef ORV_STOP_WRITE_SHIM
+// Between the fresh name that a result replacing an older file is linked under and its rename over that file, another
+// process makes the fresh name a symbolic or a hard link to a file of its own: the result is not said to be saved,
+// its save fails saying the name was taken, the exit code is 1, and that file is never followed, emptied or removed.
+TEST_F(CommandLineOwnFilesTest, AFileThatTakesTheResultsNameDuringTheSaveFailsItAndKeepsItsBytes)
+{
+    CopyExample("morning.mid");
+    const QByteArray theirs = "another process's bytes";
+    const QString planted = Write("theirs.txt", theirs);
+    const QString result = W("out/morning.IMY");
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+        Write("out/morning.IMY", "an older result");
+        m_Environment = {{QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM)},
+                         {QStringLiteral("ASAN_OPTIONS"),
+                          qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")},
+                         {QStringLiteral("ORV_TEST_PLANT_AT_FRESH_NAME"), planted}};
+        if (hard)
+            m_Environment.insert(QStringLiteral("ORV_TEST_PLANT_HARD_LINK"), QStringLiteral("1"));
+        const CRun run = Imy(Words("/destination=out", "morning.mid"));
+        m_Environment.clear();
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_TRUE(Log().endsWith(
+            QStringLiteral("Saving %1\nSaving %1 failed: the name was taken by another file during the save.\n")
+                .arg(result)))
+            << qPrintable(Log());
+        EXPECT_EQ(QFileInfo(result).isSymLink(), !hard);
+        EXPECT_EQ(ReadBytes(result), theirs);
+        EXPECT_EQ(ReadBytes(planted), theirs);
+        EXPECT_EQ(Files("out"), QStringList{QStringLiteral("morning.IMY")});
+        QFile::remove(result);
+    }
+}
+#endif
+
 // Names outside the system's character set, as a source, a pattern's match, the destination, the parameter file
 // and the run log: each is said to be one, shown by its bytes (the escaped byte where the character set could not
-// read it) in the run log and on standard error, and nothing is written under another name.
+// read it) in the run log and on standard error, and nothing is written under another name. The same names holding
+// the replacement character itself, whose bytes the character set reads back, are names like any other.
 TEST_F(CommandLineOwnFilesTest, ANameNotValidInTheCharacterSetIsSaidSo)
 {
     // "café" in Latin-1: its fourth byte is no UTF-8.
@@ -356,6 +393,12 @@ TEST_F(CommandLineOwnFilesTest, ANameNotValidInTheCharacterSetIsSaidSo)
     writeBytes(parameters, ReadBytes(QStringLiteral(ORV_SOURCE_DIR "/data/app/Plugins/Parameters/VoxParameters.xml")));
     ASSERT_EQ(::mkdir((work + "out\xe9").constData(), 0755), 0);
     Write("hello.wav", wave);
+    // Names that really hold the replacement character begin with it.
+    const QString real = QStringLiteral("u") + QChar(QChar::ReplacementCharacter);
+    QDir(m_Work).mkdir(real);
+    Write(real + QStringLiteral(".wav"), wave);
+    Write(real + QStringLiteral(".xml"),
+          ReadBytes(QStringLiteral(ORV_SOURCE_DIR "/data/app/Plugins/Parameters/VoxParameters.xml")));
     m_Environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
 
     const auto unreadable = [](const char* what, const QString& name) {
@@ -375,42 +418,59 @@ TEST_F(CommandLineOwnFilesTest, ANameNotValidInTheCharacterSetIsSaidSo)
         const char* arguments; // shell words after the profile and converter; their bytes pass untouched
         int exitCode;
         QString log, err;
-        bool converted;
+        QString written; // the file the run leaves, in the work folder; empty: none
     } cases[] = {
         {"source", "/logfile=run.log \"$(printf 'caf\\351.wav')\"", 1,
-         unreadable("source", QStringLiteral("caf\\xe9.wav")), QString(), false},
+         unreadable("source", QStringLiteral("caf\\xe9.wav")), QString(), QString()},
         {"pattern", "/logfile=run.log '*.wav'", 1, unreadable("source", QStringLiteral("caf\\xe9.wav")), QString(),
-         true},
+         QStringLiteral("hello.VOX")},
         {"destination", "/logfile=run.log \"/destination=$(printf 'out\\351')\" hello.wav", 1, destination, QString(),
-         false},
+         QString()},
         {"parameter file", "/logfile=run.log \"/parameter=$(printf 'mine\\351.xml')\" hello.wav", 1, parameterFile,
-         QString(), true},
+         QString(), QStringLiteral("hello.VOX")},
         {"run log", "\"/logfile=$(printf 'run\\351.log')\" hello.wav", 0, QString(),
-         logOnStandardError + QStringLiteral("Opening ") + W("hello.wav") + LF, true},
+         logOnStandardError + QStringLiteral("Opening ") + W("hello.wav") + LF, QStringLiteral("hello.VOX")},
         // With the log on standard error, the other names are shown there the same way.
         {"run log and destination",
          "\"/logfile=$(printf 'run\\351.log')\" \"/destination=$(printf 'out\\351')\" hello.wav", 1, QString(),
-         logOnStandardError + destination, false},
+         logOnStandardError + destination, QString()},
         {"run log and parameter file",
          "\"/logfile=$(printf 'run\\351.log')\" \"/parameter=$(printf 'mine\\351.xml')\" hello.wav", 1, QString(),
-         logOnStandardError + parameterFile, true},
+         logOnStandardError + parameterFile, QStringLiteral("hello.VOX")},
+        // U+FFFD in UTF-8: a letter that the name really holds.
+        {"a replacement character in the source", "/logfile=run.log \"u$(printf '\\357\\277\\275').wav\"", 0, QString(),
+         QString(), real + QStringLiteral(".VOX")},
+        {"a replacement character in a pattern's match", "/logfile=run.log 'u?.wav'", 0, QString(), QString(),
+         real + QStringLiteral(".VOX")},
+        {"a replacement character in the destination",
+         "/logfile=run.log \"/destination=u$(printf '\\357\\277\\275')\" hello.wav", 0, QString(), QString(),
+         real + QStringLiteral("/hello.VOX")},
+        {"a replacement character in the parameter file",
+         "/logfile=run.log \"/parameter=u$(printf '\\357\\277\\275').xml\" hello.wav", 0, QString(), QString(),
+         QStringLiteral("hello.VOX")},
+        {"a replacement character in the run log", "\"/logfile=u$(printf '\\357\\277\\275').log\" hello.wav", 0,
+         QString(), QString(), real + QStringLiteral(".log")},
     };
     for (const auto& c : cases) {
         QFile::remove(W("run.log"));
         QFile::remove(W("hello.VOX"));
+        if (!c.written.isEmpty())
+            QFile::remove(W(c.written));
         const CRun run = RunThroughShell(QStringLiteral("'/profile=Model C' /converter=vox ") + Word(c.arguments));
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << qPrintable(run.err) << qPrintable(Log());
         if (!c.log.isEmpty()) {
             EXPECT_TRUE(Log().contains(c.log)) << c.name << "\n" << qPrintable(Log());
         }
         EXPECT_EQ(run.err.left(c.err.size()), c.err) << c.name << "\n" << qPrintable(run.err);
-        EXPECT_FALSE(Log().contains(QChar::ReplacementCharacter)) << c.name;
-        EXPECT_FALSE(run.err.contains(QChar::ReplacementCharacter)) << c.name;
-        EXPECT_EQ(QFile::exists(W("hello.VOX")), c.converted) << c.name;
+        EXPECT_EQ(QFile::exists(W(c.written.isEmpty() ? QStringLiteral("hello.VOX") : c.written)), !c.written.isEmpty())
+            << c.name;
+        EXPECT_FALSE(Log().remove(real).contains(QChar::ReplacementCharacter)) << c.name;
+        EXPECT_FALSE(QString(run.err).remove(real).contains(QChar::ReplacementCharacter)) << c.name;
         // Nothing was written under a name with a replacement character in place of the byte, nor into the
         // destination the run could not name.
         for (const QString& name : Files())
-            EXPECT_FALSE(name.contains(QChar::ReplacementCharacter)) << c.name << qPrintable(name);
+            EXPECT_FALSE(name.contains(QChar::ReplacementCharacter) && !name.startsWith(real))
+                << c.name << qPrintable(name);
     }
     EXPECT_NE(::access((work + "run\xe9.log").constData(), F_OK), 0);
     // Their names cannot be spelled for the temporary folder's own clean-up either; the destination was left

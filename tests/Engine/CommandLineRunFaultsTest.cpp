@@ -355,6 +355,24 @@ TEST_F(CommandLineRunFaultsTest, MemoryThatRunsOutAfterTheLastFileNeverAbortsThe
     }
 }
 
+// Memory that runs out just after the first source's result is in place, before the next source is begun: the run
+// goes on, the next source failing alone for want of memory or converting, and the last one converts.
+TEST_F(CommandLineRunFaultsTest, MemoryThatRunsOutBetweenTwoSourcesFailsNoMoreThanTheNext)
+{
+    for (const char* name : {"a.mid", "b.mid", "c.mid"})
+        CopyExample("morning.mid", name);
+    QDir(m_Work).mkdir(QStringLiteral("out"));
+    const CRun run = RunOutOfMemoryAfterWrite(1, Words("/profile=Model A", "/converter=imy", "/destination=out",
+                                                       "/logfile=run.log", "a.mid", "b.mid", "c.mid"));
+    const bool nextFailed =
+        Log().contains(NoMemoryLines("read", W("b.mid")) + QStringLiteral("\nOpening ") + W("c.mid"));
+    EXPECT_EQ(run.exitCode, nextFailed ? 1 : 0) << qPrintable(run.err) << qPrintable(Log());
+    EXPECT_TRUE(Log().endsWith(QStringLiteral("Saving %1\n").arg(W("out/c.IMY")))) << qPrintable(Log());
+    EXPECT_EQ(Files("out"),
+              nextFailed ? QStringList({QStringLiteral("a.IMY"), QStringLiteral("c.IMY")})
+                         : QStringList({QStringLiteral("a.IMY"), QStringLiteral("b.IMY"), QStringLiteral("c.IMY")}));
+}
+
 // Memory that runs out once the last file is in place, every allocation from a size on failing (only small pieces
 // left): the run says it cannot go on, in its log and on standard error, and ends there with exit code 1, every
 // result whole. Nothing of the toolkit's teardown runs: it may spin for good in so little memory, or abort. A run that

@@ -2,18 +2,14 @@
 // ORV_TEST_NO_MEMORY_AFTER_RENAME set to n, the allocation that follows the n-th file put in place (a result,
 // preview or debug file renamed or linked into place whole) fails, malloc, calloc or realloc returning null as when
 // memory has just run out. With ORV_TEST_NO_MEMORY_FROM_BYTES set to m besides, every allocation of m bytes or more
-// fails from that point on, as when what is left is only small pieces. With ORV_TEST_NO_MEMORY_PAUSE set to a path besides, the program first waits there, so
-// that a test can run another program in between: it connects to the FIFO <path>.ready and goes away (the test sees
-// it hang up), then waits until the test has connected to the FIFO <path>.go and gone away. Not for a sanitizer's
-// build, whose allocator it would bypass.
+// fails from that point on, as when what is left is only small pieces. With ORV_TEST_NO_MEMORY_PAUSE set to a path
+// besides, the program first pauses there (PauseForTheTest.h). Not for a sanitizer's build, whose allocator it would
+// bypass.
+#include "PauseForTheTest.h"
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -38,27 +34,6 @@ bool AllocationFails(size_t bytes)
     return true;
 }
 
-void PauseForTheTest()
-{
-    const char* path = std::getenv("ORV_TEST_NO_MEMORY_PAUSE");
-    if (!path)
-        return;
-    const std::string ready = std::string(path) + ".ready";
-    const std::string go = std::string(path) + ".go";
-    // Reading go before saying ready, so the test's connection to it cannot come first.
-    const int waiting = ::open(go.c_str(), O_RDONLY | O_NONBLOCK);
-    const int said = ::open(ready.c_str(), O_WRONLY);
-    if (said >= 0)
-        ::close(said);
-    if (waiting < 0)
-        return;
-    // Until a writer has come and gone.
-    struct pollfd until = {waiting, POLLIN, 0};
-    while (::poll(&until, 1, -1) < 0 && errno == EINTR) {
-    }
-    ::close(waiting);
-}
-
 // A file was put in place under to.
 void Placed(const char* to)
 {
@@ -73,9 +48,8 @@ void Placed(const char* to)
     if (std::strncmp(slash ? slash + 1 : to, ".orv-", 5) == 0)
         return;
     if (g_PlacingsLeft > 0 && --g_PlacingsLeft == 0) {
-        const int saved = errno;
-        PauseForTheTest();
-        errno = saved;
+        if (const char* pause = std::getenv("ORV_TEST_NO_MEMORY_PAUSE"))
+            PauseForTheTest(pause);
         if (g_FailFromBytes > 0)
             g_FailFromNowOn = true;
         else

@@ -6,12 +6,17 @@
 //   under its name);
 // - ORV_TEST_STOP_IN_WRITE_AFTER_PLACING=n: the first write into a file being made (an unnamed one, or one of the
 //   program's marked temporary names) after the n-th file put in place writes half and then the signal comes.
+// With ORV_TEST_STOP_PAUSE set to a path, the program pauses there instead of the signal (PauseForTheTest.h), and
+// goes on when the test lets it. With ORV_TEST_PLANT_AT_FRESH_NAME set to a file, the first fresh marked name that a
+// file is linked under, to be renamed over its target at once, is made a symbolic link to that file in between (a
+// hard link of it with ORV_TEST_PLANT_HARD_LINK set), as another process could.
 // With ORV_TEST_SIGNAL_AT_TEMPORARY set to a signal number instead, the first new file made (an unnamed one, or
 // mkstemps) while the process runs other threads besides the main one is followed at once by that signal, sent to
 // the process as a kill from outside would be. With ORV_TEST_NO_UNNAMED_FILES set, the file system seems to have no
 // unnamed files (O_TMPFILE fails as on such a file system).
 // The checked wrappers of open would clash with the definitions here.
 #undef _FORTIFY_SOURCE
+#include "PauseForTheTest.h"
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -27,6 +32,7 @@ namespace {
 
 bool g_Stopped = false;
 long g_Placed = 0;
+bool g_Planted = false;
 
 long Setting(const char* name)
 {
@@ -68,6 +74,30 @@ int StopSignal()
     return signal > 0 ? int(signal) : SIGINT;
 }
 
+void Stop()
+{
+    if (const char* pause = std::getenv("ORV_TEST_STOP_PAUSE"))
+        PauseForTheTest(pause);
+    else
+        std::raise(StopSignal());
+}
+
+// Another process's link put under a fresh marked name.
+void PlantAt(const char* fresh)
+{
+    const char* planted = std::getenv("ORV_TEST_PLANT_AT_FRESH_NAME");
+    if (!planted || g_Planted)
+        return;
+    g_Planted = true;
+    const int saved = errno;
+    ::unlink(fresh);
+    if (std::getenv("ORV_TEST_PLANT_HARD_LINK"))
+        ::link(planted, fresh);
+    else
+        ::symlink(planted, fresh);
+    errno = saved;
+}
+
 int ThreadCount()
 {
     DIR* tasks = ::opendir("/proc/self/task");
@@ -94,12 +124,14 @@ void MadeTemporary()
 void Placed(const char* to)
 {
     const char* slash = std::strrchr(to, '/');
-    if (std::strncmp(slash ? slash + 1 : to, ".orv-", 5) == 0)
+    if (std::strncmp(slash ? slash + 1 : to, ".orv-", 5) == 0) {
+        PlantAt(to);
         return;
+    }
     ++g_Placed;
     if (!g_Stopped && g_Placed == Setting("ORV_TEST_STOP_AFTER_PLACING")) {
         g_Stopped = true;
-        std::raise(StopSignal());
+        Stop();
     }
 }
 
@@ -165,7 +197,7 @@ __attribute__((visibility("default"))) ssize_t write(int fd, const void* buffer,
     if (!StopsHere(fd, bytes))
         return real(fd, buffer, bytes);
     const ssize_t written = real(fd, buffer, bytes / 2);
-    std::raise(StopSignal());
+    Stop();
     return written;
 }
 
@@ -177,7 +209,7 @@ __attribute__((visibility("default"))) size_t fwrite(const void* buffer, size_t 
         return real(buffer, size, count, stream);
     const size_t written = real(buffer, 1, count / 2, stream);
     std::fflush(stream);
-    std::raise(StopSignal());
+    Stop();
     return written;
 }
 }

@@ -1,9 +1,12 @@
 #include "BoundedFileRead.h"
 #include "Text/CLanguageResources.h"
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,7 +50,7 @@ QString MissingReason(const QByteArray& name, int error)
     struct stat link;
     if (error == ENOENT && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
         return Reason("id_broken_link", error);
-    if (error == ENOENT && BoundedFileRead::NameIsUnreadable(QFile::decodeName(name)))
+    if (error == ENOENT && BoundedFileRead::NameLostBytes(QFile::decodeName(name)))
         return Reason("id_name_unreadable", error);
     return SystemReason(error);
 }
@@ -104,9 +107,39 @@ QString NotRegularFileReason()
     return Reason("id_is_not_regular_file", ENXIO);
 }
 
-bool NameIsUnreadable(const QString& name)
+bool NameIsUnreadable(const QByteArray& bytes)
 {
-    return name.contains(QChar::ReplacementCharacter);
+    return QFile::encodeName(QFile::decodeName(bytes)) != bytes;
+}
+
+bool NameLostBytes(const QString& path)
+{
+    if (!path.contains(QChar::ReplacementCharacter))
+        return false;
+    // The first piece that names nothing, from the root down.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    struct stat info;
+    qsizetype end = 0;
+    do
+        end = absolute.indexOf(QLatin1Char('/'), end + 1);
+    while (end > 0 && ::lstat(QFile::encodeName(absolute.left(end)).constData(), &info) == 0);
+    if (end < 0 && ::lstat(QFile::encodeName(absolute).constData(), &info) == 0)
+        return false;
+    const QString missing = end < 0 ? absolute : absolute.left(end);
+    const qsizetype slash = missing.lastIndexOf(QLatin1Char('/'));
+    const QString piece = missing.mid(slash + 1);
+    if (!piece.contains(QChar::ReplacementCharacter))
+        return false;
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(
+        ::opendir(QFile::encodeName(slash > 0 ? missing.left(slash) : QStringLiteral("/")).constData()), ::closedir);
+    if (!folder)
+        return false;
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const QByteArray name(entry->d_name);
+        if (NameIsUnreadable(name) && QFile::decodeName(name) == piece)
+            return true;
+    }
+    return false;
 }
 
 QString Check(const QString& path, qint64 cap)

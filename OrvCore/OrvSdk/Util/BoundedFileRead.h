@@ -25,9 +25,14 @@ QString Check(const QString& path, qint64 cap);
 QString FolderReason();
 QString NotRegularFileReason();
 
-// Whether a file name came from bytes that are not valid in the system's character set (a Latin-1 name under
-// a UTF-8 locale, say): such a name was read with replacement characters and no longer names the file.
-bool NameIsUnreadable(const QString& name);
+// Whether the bytes of a name (or of a piece of one) do not read back as themselves in the system's character set
+// (a Latin-1 name under a UTF-8 locale): read, they lost bytes to replacement characters, and the text no longer
+// names the file. A replacement character that a name really holds reads back as itself, a letter like any other.
+bool NameIsUnreadable(const QByteArray& bytes);
+
+// Whether path, read as text, names nothing because a piece of it was read from such bytes: the first of its pieces
+// that names nothing is, in its folder, the reading of an entry whose bytes cannot be read back.
+bool NameLostBytes(const QString& path);
 
 // The whole file into content (empty files give an empty array and true). False with the reason when the
 // file fails Check or its reading fails; content is then empty.

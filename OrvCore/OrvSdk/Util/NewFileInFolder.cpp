@@ -92,8 +92,25 @@ uint32_t BootTag()
     return got > 0 ? Fnv1a(boot, size_t(got)) : 0;
 }
 
+// Whether /proc shows this process's own namespace of process ids: its status then gives one id alone, this
+// process's. A /proc mounted for another namespace (a container's own over the host's, or the host's inside a
+// container) shows other processes under the same ids, or this one under another id.
+bool ProcShowsOwnIds()
+{
+    char status[4096];
+    if (ReadSmallFile("/proc/self/status", status, sizeof status) <= 0)
+        return false;
+    const char* ids = std::strstr(status, "\nNSpid:\t");
+    if (!ids)
+        return false;
+    char own[32];
+    const int length = std::snprintf(own, sizeof own, "\nNSpid:\t%d\n", int(::getpid()));
+    return std::strncmp(ids, own, size_t(length)) == 0;
+}
+
 // The start time of process pid in clock ticks after boot (the 22nd field of its stat file, counted after the
-// command name, which may hold any byte but ends at the last parenthesis).
+// command name, which may hold any byte but ends at the last parenthesis). Read it only from a /proc that shows
+// this process's namespace of ids (ProcShowsOwnIds).
 bool StartTimeOf(pid_t pid, unsigned long long& start)
 {
     char path[64];
@@ -122,6 +139,7 @@ struct CMark
     pid_t pid = 0;
     unsigned long long start = 0; // 0: not known
     bool hostKnown = false;
+    bool procShowsOwnIds = false; // else no start time can be known
 };
 
 // This process's mark, worked out again after a fork.
@@ -138,11 +156,26 @@ const CMark& OwnMark()
         mark.hostKnown = hostKnown;
         mark.boot = boot;
         mark.pid = pid;
-        if (!StartTimeOf(pid, mark.start))
+        mark.procShowsOwnIds = ProcShowsOwnIds();
+        if (!mark.procShowsOwnIds || !StartTimeOf(pid, mark.start))
             mark.start = 0;
         markedPid = pid;
     }
     return mark;
+}
+
+// The start time of another process, where this one can know it.
+bool KnownStartTimeOf(pid_t pid, unsigned long long& start)
+{
+    return OwnMark().procShowsOwnIds && StartTimeOf(pid, start);
+}
+
+// Whether the name target holds the file fd has open.
+bool Holds(const char* target, int fd)
+{
+    struct stat named, own;
+    return ::lstat(target, &named) == 0 && ::fstat(fd, &own) == 0 && named.st_dev == own.st_dev
+           && named.st_ino == own.st_ino;
 }
 
 // The file systems that have no unnamed files say so in one of these ways (EISDIR: a kernel that knows no
@@ -354,43 +387,42 @@ bool LinkUnderFreshName(int fd, const char* folder, char (&name)[kNameSize])
     return MakeUnderFreshName(folder, name, link, &fd);
 }
 
-bool PutInPlace(CFile& file, const char* target)
+Placing PutInPlace(CFile& file, const char* target)
 {
     if (!file.unnamed) {
         if (file.name[0] == '\0') {
             errno = EINVAL;
-            return false;
+            return Placing::FAILED;
         }
         // Only the file itself takes the name: whatever another process may have put under its marked name meanwhile
         // never does.
-        struct stat named, own;
-        if (::lstat(file.name, &named) != 0 || ::fstat(file.fd, &own) != 0 || named.st_dev != own.st_dev
-            || named.st_ino != own.st_ino) {
+        if (!Holds(file.name, file.fd)) {
             errno = ENOENT;
-            return false;
+            return Placing::FAILED;
         }
         if (std::rename(file.name, target) != 0)
-            return false;
+            return Placing::FAILED;
         file.name[0] = '\0';
-        return true;
+    } else if (LinkOpenFile(file.fd, target) != 0) {
+        if (errno != EEXIST)
+            return Placing::FAILED;
+        // A name cannot be linked over: the file gets a fresh name of its own, then takes target's at once.
+        char folder[kNameSize];
+        FolderOf(target, folder);
+        char fresh[kNameSize];
+        if (!LinkUnderFreshName(file.fd, folder, fresh))
+            return Placing::FAILED;
+        if (std::rename(fresh, target) != 0) {
+            const int error = errno;
+            if (Holds(fresh, file.fd))
+                ::unlink(fresh);
+            errno = error;
+            return Placing::FAILED;
+        }
     }
-    if (LinkOpenFile(file.fd, target) == 0)
-        return true;
-    if (errno != EEXIST)
-        return false;
-    // A name cannot be linked over: the file gets a fresh name of its own, then takes target's at once.
-    char folder[kNameSize];
-    FolderOf(target, folder);
-    char fresh[kNameSize];
-    if (!LinkUnderFreshName(file.fd, folder, fresh))
-        return false;
-    if (std::rename(fresh, target) != 0) {
-        const int error = errno;
-        ::unlink(fresh);
-        errno = error;
-        return false;
-    }
-    return true;
+    // Another process may have put its own file under the name renamed, or over target, in between: what target
+    // holds then stays as that process left it.
+    return Holds(target, file.fd) ? Placing::PLACED : Placing::NAME_TAKEN;
 }
 
 QByteArray MarkOf(pid_t pid)
@@ -399,8 +431,8 @@ QByteArray MarkOf(pid_t pid)
     if (pid != mark.pid) {
         if (::kill(pid, 0) != 0 && errno == ESRCH)
             return QByteArray();
-        if (!StartTimeOf(pid, mark.start))
-            return QByteArray();
+        if (!KnownStartTimeOf(pid, mark.start))
+            mark.start = 0;
         mark.pid = pid;
     }
     char text[96];
@@ -434,7 +466,7 @@ bool MadeByProcessGone(const char* name)
         return true;
     // The id may now belong to another process: one started at another time.
     unsigned long long running;
-    return start != 0 && StartTimeOf(pid_t(pid), running) && running != start;
+    return start != 0 && KnownStartTimeOf(pid_t(pid), running) && running != start;
 }
 
 void RemoveStaleIn(const QString& folder)

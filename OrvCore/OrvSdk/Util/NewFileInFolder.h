@@ -32,10 +32,17 @@ struct CFile
 // held when a named one must never be left behind.
 bool Create(const char* folder, CFile& file);
 
+enum class Placing
+{
+    PLACED,
+    FAILED,     // errno says why; the file is as it was
+    NAME_TAKEN, // target holds another process's file, put under the name renamed or over target meanwhile
+};
+
 // Gives the whole file the name target, replacing what target names: an unnamed file is linked there, through a
 // fresh marked name renamed over target when the name is taken; a named one is renamed, only while its marked name
-// still holds it. False with errno set; the file is then as it was. The file stays open.
-bool PutInPlace(CFile& file, const char* target);
+// still holds it. Then target must hold the file itself. The file stays open.
+Placing PutInPlace(CFile& file, const char* target);
 
 // Makes something under a fresh marked name of this process in folder: make(name, context) is called with the name
 // (its six letters chosen anew each time) until it succeeds or fails otherwise than with EEXIST. False with errno
@@ -55,13 +62,15 @@ bool LinkUnderFreshName(int fd, const char* folder, char (&name)[kNameSize]);
 bool MarkedName(const char* folder, char (&name)[kNameSize]);
 
 // This process's mark, or that of the running process pid ("<host>-<boot>-<pid>-<start>"); empty when pid runs
-// no more. A boot or start time that cannot be read (no /proc) is 0.
+// no more. A boot or start time that cannot be read (no /proc, or another namespace's) is 0.
 QByteArray MarkOf(pid_t pid);
 
 // Whether name (a file name without its folder) is a marked file of a process that is gone: made on this host in an
 // earlier boot, or by a process id that runs no more or now runs a process started at another time. A file of a
 // live process, of another host (a shared folder) or another namespace of process ids (a container), or named
 // otherwise, is not; nor is any where this process cannot tell its own namespace (no /proc, before Linux 6.11).
+// Start times are read only from a /proc of this process's own namespace of ids: where it has none (no /proc, or
+// another namespace's), they are not known, and a mark goes only once its process id runs no more.
 bool MadeByProcessGone(const char* name);
 
 // The folder of path ("." when it names none), cut to fit.

@@ -1,4 +1,5 @@
 #include "SafeFileWrite.h"
+#include "Text/CLanguageResources.h"
 #include "Util/FileIdentity.h"
 #include "Util/NewFileInFolder.h"
 #include "Util/PutBackInPlace.h"
@@ -94,6 +95,15 @@ private:
 QString SystemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A save whose name came to hold another process's file; before the language file is read, the system's nearest
+// words stand in.
+QString NameTakenReason()
+{
+    const QString text =
+        CLanguageResources::GetMessage(QStringLiteral("SafeFileWrite"), QStringLiteral("id_name_taken"));
+    return text.isEmpty() ? SystemReason(EEXIST) : text;
 }
 
 // The file a write to path lands in: a symbolic link (or a chain of them) is followed to its target, so the
@@ -452,22 +462,27 @@ bool WriteFileSafely(const QString& path, const std::function<bool(QFileDevice& 
     const QByteArray notedName = NotedName(target);
     if (written && !CWrittenFilesNotes::Before(notedName, CWrittenFilesNotes::REPLACE, why))
         written = false;
-    struct stat placed;
     if (written) {
         const StopSignals::CHeld hold;
-        if (NewFileInFolder::PutInPlace(file, targetName.constData())) {
+        const NewFileInFolder::Placing placing = NewFileInFolder::PutInPlace(file, targetName.constData());
+        if (placing == NewFileInFolder::Placing::FAILED) {
+            why = SystemReason(errno);
+            written = false;
+        } else {
+            // The file has left its marked name. Where another process's file holds the name now, the records note
+            // this write's file all the same: a put-back then finds the name holding another's, and leaves it.
             temporary.Placed();
+            struct stat placed;
             if (::fstat(file.fd, &placed) != 0)
                 std::memset(&placed, 0, sizeof placed);
-        } else {
-            why = SystemReason(errno);
+            CWrittenFilesNotes::Changed(notedName, &placed);
+        }
+        if (placing == NewFileInFolder::Placing::NAME_TAKEN) {
+            why = NameTakenReason();
             written = false;
         }
     }
-    if (!written)
-        return fail(why);
-    CWrittenFilesNotes::Changed(notedName, &placed);
-    return true;
+    return written || fail(why);
 }
 
 CWrittenFiles** WrittenFilesPlace()

@@ -16,15 +16,17 @@ class QImage;
 
 // Lets write fill a new file in the target's folder, then gives it the name path, replacing any file of that name.
 // write receives the new file open for writing on a descriptor of its own (also where the file system has no unnamed
-// files and the file has a marked temporary name, so no link put under that name is ever followed); it is closed
-// after write returns true, and a failing close fails the write (a file system may refuse the data only then). A
-// path that is a symbolic link is written through to the file it names, and a replaced file keeps its permission
-// bits. False when write fails or the file cannot be created or put in place; the new file then goes, an existing
-// file at path is left as it was, and reason (when given) says why in the system's words. The new file goes on every
-// way out, a write that throws included. A run ended by a stopping signal (Util/StopSignals.h) while a named one
-// exists removes it first; the handlers that do so are in place only while a write is in progress (a write inside
-// another one installs none of its own), and a signal the run was started with ignored stays ignored. The first
-// write into a folder removes the marked files that killed runs left there.
+// files and the file has a marked temporary name, so no link put under that name is ever followed); it is closed after
+// write returns true, and a failing close fails the write (a file system may refuse the data only then). A path that is
+// a symbolic link is written through to the file it names, and a replaced file keeps its permission bits. False when
+// write fails or the file cannot be created or put in place; the new file then goes, an existing file at path is left
+// as it was, and reason (when given) says why in the system's words. False as well when the name holds another
+// process's file once the new one was to be in place (a link or a folder put, in between, under the name moved or over
+// path): reason then says the name was taken, and that file stays as that process left it, never followed, emptied or
+// removed. The new file goes on every way out, a write that throws included. A run ended by a stopping signal
+// (Util/StopSignals.h) while a named one exists removes it first; the handlers that do so are in place only while a
+// write is in progress (a write inside another one installs none of its own), and a signal the run was started with
+// ignored stays ignored. The first write into a folder removes the marked files that killed runs left there.
 bool WriteFileSafely(const QString& path, const std::function<bool(QFileDevice& file)>& write,
                      QString* reason = nullptr);
 

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +31,15 @@ TEST(BoundedFileRead, ReadsRegularFilesWithinTheCapAndSaysWhyOtherwise)
     ASSERT_EQ(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(path("nothing"), path("broken")));
     ASSERT_TRUE(QFile::link(path("ten"), path("link")));
+    // "café" and "outé" in Latin-1, which a UTF-8 locale reads with a replacement character in place of their
+    // fourth byte, and a name that really holds that character.
+    const QChar replacement(QChar::ReplacementCharacter);
+    const QByteArray folder = QFile::encodeName(dir.path()) + '/';
+    const int latin1 = ::open((folder + "caf\xe9.wav").constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(latin1, 0);
+    ::close(latin1);
+    ASSERT_EQ(::mkdir((folder + "out\xe9").constData(), 0700), 0);
+    ASSERT_TRUE(QFile(dir.filePath(QStringLiteral("real") + replacement)).open(QIODevice::WriteOnly));
 
     struct Case
     {
@@ -50,10 +61,18 @@ TEST(BoundedFileRead, ReadsRegularFilesWithinTheCapAndSaysWhyOtherwise)
          QStringLiteral("No such file or directory")},
         {path("missing"), false, QByteArray(), QStringLiteral("No such file or directory"),
          QStringLiteral("No such file or directory")},
-        // A Latin-1 "café" listed under a UTF-8 locale: the name read back no longer names the file.
-        {dir.filePath(QStringLiteral("caf") + QChar(QChar::ReplacementCharacter) + QStringLiteral(".wav")), false,
-         QByteArray(), QStringLiteral("its name cannot be read in this system's character set"),
+        // Names listed under a UTF-8 locale, read back with the replacement character: they no longer name the
+        // file, nor the folder of one.
+        {dir.filePath(QStringLiteral("caf") + replacement + QStringLiteral(".wav")), false, QByteArray(),
+         QStringLiteral("its name cannot be read in this system's character set"),
          QStringLiteral("No such file or directory")},
+        {dir.filePath(QStringLiteral("out") + replacement + QStringLiteral("/tune.wav")), false, QByteArray(),
+         QStringLiteral("its name cannot be read in this system's character set"),
+         QStringLiteral("No such file or directory")},
+        // A replacement character that a name really holds is a letter like any other, in a file that is missing too.
+        {dir.filePath(QStringLiteral("real") + replacement), true, QByteArray(), QString(), QString()},
+        {dir.filePath(QStringLiteral("gone") + replacement), false, QByteArray(),
+         QStringLiteral("No such file or directory"), QStringLiteral("No such file or directory")},
         {QStringLiteral("/dev/zero"), false, QByteArray(), QStringLiteral("is a device"),
          QStringLiteral("No such device or address")},
         {QString(), false, QByteArray(), QStringLiteral("No such file or directory"),
@@ -74,6 +93,9 @@ TEST(BoundedFileRead, ReadsRegularFilesWithinTheCapAndSaysWhyOtherwise)
             EXPECT_EQ(BoundedFileRead::Check(c.path, 10), why) << qPrintable(c.path);
         }
     }
+    // Names the temporary folder's own clean-up cannot spell.
+    EXPECT_EQ(::unlink((folder + "caf\xe9.wav").constData()), 0);
+    EXPECT_EQ(::rmdir((folder + "out\xe9").constData()), 0);
 }
 
 } // namespace

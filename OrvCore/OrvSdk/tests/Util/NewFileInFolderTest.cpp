@@ -112,7 +112,8 @@ TEST(NewFileInFolder, ANewFileIsNamedOnlyOnceItIsPutInPlace)
         ASSERT_TRUE(NewFileInFolder::Create(QFile::encodeName(dir.path()).constData(), file));
         ASSERT_EQ(::write(file.fd, "new", 3), 3);
         EXPECT_EQ(FilesIn(dir.path()).size(), before + (file.IsUnnamed() ? 0 : 1)) << target;
-        ASSERT_TRUE(NewFileInFolder::PutInPlace(file, QFile::encodeName(dir.filePath(QLatin1String(target)))));
+        ASSERT_EQ(NewFileInFolder::PutInPlace(file, QFile::encodeName(dir.filePath(QLatin1String(target)))),
+                  NewFileInFolder::Placing::PLACED);
         file.Discard();
         EXPECT_EQ(ReadFileBytes(dir.filePath(QLatin1String(target))), "new") << target;
     }
