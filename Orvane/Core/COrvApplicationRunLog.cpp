@@ -87,18 +87,27 @@ QString COrvApplication::RunLogRefusal(const FileIdentity& log, bool created)
     if (!program.isEmpty())
         return program;
     // Last, as it reads the sources: the files they name, as the plug-ins that read them list them. Reading a
-    // source is part of its work: one that runs out of memory here fails alone, and the run leaves it out, since
-    // the files it names are unknown.
+    // source is part of its work: one that runs out of memory here fails alone, from its first allocation (its
+    // full name), and the run leaves it out, since the files it names are unknown. The lists have their room
+    // before the first source, so saying which failed allocates nothing.
     const QStringList sources = line.mSources;
+    QStringList kept;
+    kept.reserve(sources.size());
+    line.mFailedSources.reserve(line.mFailedSources.size() + sources.size());
     for (const QString& source : sources) {
         QString refusal;
-        CSourceGuard guard(m_Engine, QDir::cleanPath(start.absoluteFilePath(source)));
-        if (!guard.Run({}, [&] { refusal = NamedFileRefusal(log, source); })) {
-            line.mSources.removeOne(source);
+        CSourceGuard guard(m_Engine, source);
+        if (!guard.Run({}, [&] {
+                guard.SetSource(QDir::cleanPath(start.absoluteFilePath(source)));
+                refusal = NamedFileRefusal(log, source);
+            })) {
             line.mFailedSources.append(source);
-        } else if (!refusal.isEmpty()) {
-            return refusal;
+            continue;
         }
+        if (!refusal.isEmpty())
+            return refusal;
+        kept.append(source);
     }
+    line.mSources = kept;
     return QString();
 }

@@ -30,6 +30,8 @@ public:
     // The work has moved on to step (a source read, its conversion or translation begins): a failure from here
     // on is said at that step.
     void SetStep(CFailedStep step) { m_Step = step; }
+    // The name the failure lines give the source, once the work has made it: until then, the name it was given.
+    void SetSource(const QString& source) { m_Source = source; }
 
     // Runs step; false when it ran out of memory, and all of the above is then done. release, when given, lets go
     // of what the caller holds for the source, before the failure is said. Both are called where they are, never
