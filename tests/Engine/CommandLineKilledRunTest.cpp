@@ -41,11 +41,8 @@ protected:
     // The run killed by SIGKILL where setting (of the stop shim) says.
     void RunKilled(const char* setting, int value, bool unnamedFiles = true)
     {
-        m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM));
-        m_Environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                             qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
-        m_Environment.insert(QStringLiteral("ORV_TEST_STOP_SIGNAL"), QString::number(SIGKILL));
-        m_Environment.insert(Word(setting), QString::number(value));
+        Preload(ORV_STOP_WRITE_SHIM, {{QStringLiteral("ORV_TEST_STOP_SIGNAL"), QString::number(SIGKILL)},
+                                      {Word(setting), QString::number(value)}});
         if (!unnamedFiles)
             m_Environment.insert(QStringLiteral("ORV_TEST_NO_UNNAMED_FILES"), QStringLiteral("1"));
         auto process = Start(m_Arguments);
@@ -133,8 +130,6 @@ TEST_F(CommandLineKilledRunTest, AFailedRunLeavesTheResultAnotherRunWroteSince)
 {
     Write("a/tune.mid", Melody(55));
     Write("b/tune.mid", Melody(62));
-    Fifo(QStringLiteral("pause.ready"));
-    Fifo(QStringLiteral("pause.go"));
     const QString result = W("out/tune.SEQ");
     const auto arguments = [](const char* log, const char* source) {
         return Words("/profile=Model C", "/converter=seq", "/destination=out", "/preview", log, source);
@@ -145,26 +140,20 @@ TEST_F(CommandLineKilledRunTest, AFailedRunLeavesTheResultAnotherRunWroteSince)
         QDir(m_Work).mkdir(QStringLiteral("out"));
         if (earlier)
             Write("out/tune.SEQ", "an earlier result");
-        const int ready = ::open(QFile::encodeName(W("pause.ready")).constData(), O_RDONLY | O_NONBLOCK);
+        const int ready = ListenForPause();
         ASSERT_GE(ready, 0);
-        m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_NO_MEMORY_SHIM));
         // Five debug files, then the result.
-        m_Environment.insert(QStringLiteral("ORV_TEST_NO_MEMORY_AFTER_RENAME"), QStringLiteral("6"));
-        m_Environment.insert(QStringLiteral("ORV_TEST_NO_MEMORY_PAUSE"), W("pause"));
+        Preload(ORV_NO_MEMORY_SHIM, {{QStringLiteral("ORV_TEST_NO_MEMORY_AFTER_RENAME"), QStringLiteral("6")},
+                                     {QStringLiteral("ORV_TEST_NO_MEMORY_PAUSE"), W("pause")}});
         auto first = Start(arguments("/logfile=a.log", "a/tune.mid"));
         m_Environment.clear();
-        // A has put its result in place when it hangs up.
-        struct pollfd placed = {ready, POLLIN, 0};
-        const int answered = ::poll(&placed, 1, 60000);
-        ::close(ready);
-        ASSERT_EQ(answered, 1);
+        // A has put its result in place when it pauses.
+        ASSERT_TRUE(WaitForPause(ready));
         const QByteArray firsts = ReadBytes(result);
         ASSERT_EQ(Run(arguments("/logfile=b.log", "b/tune.mid")).exitCode, 0) << qPrintable(Log("b.log"));
         const QMap<QString, QByteArray> seconds = Contents();
         EXPECT_NE(seconds.value(QStringLiteral("out/tune.SEQ")), firsts);
-        const int go = ::open(QFile::encodeName(W("pause.go")).constData(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(go, 0);
-        ::close(go);
+        LetPauseGo();
         const CRun run = Finish(*first);
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
         EXPECT_TRUE(Log("a.log").contains(

@@ -7,10 +7,8 @@
 #include <QMap>
 #include <QStandardPaths>
 #include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -26,6 +24,20 @@ protected:
     // Every file the run writes (results and previews in out, debug files in Debug) with its bytes.
     QMap<QString, QByteArray> Contents() const { return CProgramRunTest::Contents({"out", "Debug"}); }
     QStringList Hidden() const { return CProgramRunTest::Hidden({"", "out", "Debug"}); }
+    // Why this system cannot run the probe (a program and its words, the first found on the path); empty when it
+    // can.
+    static QString Refused(const QStringList& probe)
+    {
+        const QString program = QStandardPaths::findExecutable(probe.first());
+        if (program.isEmpty())
+            return QStringLiteral("there is no %1 command").arg(probe.first());
+        QProcess process;
+        process.start(program, probe.mid(1));
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return probe.join(QLatin1Char(' ')) + QStringLiteral(" is refused: ")
+                   + QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        return QString();
+    }
     // Why this system cannot run a program without /proc; empty when it can.
     static QString RefusedWithoutProc()
     {
@@ -34,44 +46,21 @@ protected:
         // program fails its exit without it, whatever the run did. The file-race tests play a system without /proc.
         return QStringLiteral("a sanitized program needs /proc");
 #endif
-        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-        if (unshare.isEmpty())
-            return QStringLiteral("there is no unshare command");
-        QProcess probe;
-        probe.start(unshare, {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), kWithoutProc,
-                              QStringLiteral("true")});
-        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-            return QStringLiteral("unshare -m with umount -l /proc is refused: ")
-                   + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
-        return QString();
+        return Refused(Words("unshare", "-m", "sh", "-c") + QStringList{kWithoutProc, QStringLiteral("true")});
     }
     // Why this system cannot run a program in a namespace of process ids of its own, nor enter one; empty when it
     // can.
     static QString RefusedNamespaces()
     {
-        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
-        const QString nsenter = QStandardPaths::findExecutable(QStringLiteral("nsenter"));
-        if (unshare.isEmpty() || nsenter.isEmpty())
-            return QStringLiteral("there is no unshare or nsenter command");
-        QProcess probe;
-        probe.start(unshare, {QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("--mount-proc"), nsenter,
-                              QStringLiteral("--pid=/proc/1/ns/pid"), QStringLiteral("true")});
-        if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
-            return QStringLiteral("unshare -p or nsenter -p is refused: ")
-                   + QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
-        return QString();
+        return Refused(Words("unshare", "-p", "-f", "--mount-proc", "nsenter", "--pid=/proc/1/ns/pid", "true"));
     }
     // The program, without /proc unless withProc; without unnamed files, through the stop shim that plays a file
     // system without them, stopping the run as its settings (name and value) say, or not at all.
     CRun RunOn(bool withProc, const QStringList& arguments, bool unnamedFiles = true,
                const QMap<QString, QString>& stop = {})
     {
-        if (!unnamedFiles || !stop.isEmpty()) {
-            m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM));
-            m_Environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                                 qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
-            m_Environment.insert(stop);
-        }
+        if (!unnamedFiles || !stop.isEmpty())
+            Preload(ORV_STOP_WRITE_SHIM, stop);
         if (!unnamedFiles)
             m_Environment.insert(QStringLiteral("ORV_TEST_NO_UNNAMED_FILES"), QStringLiteral("1"));
         const CRun run =
@@ -196,8 +185,6 @@ TEST_F(CommandLineNoProcTest, ARunNeverTakesALiveRunsFileForADeadOnesThroughAnot
         GTEST_SKIP() << "no namespace of process ids here: " << qPrintable(refused);
     CopyExample("logo.png");
     CopyExample("logo.png", "other.png");
-    Fifo(QStringLiteral("pause.ready"));
-    Fifo(QStringLiteral("pause.go"));
     const auto program = [](const char* log, const char* source) {
         return QStringList{QStringLiteral(ORV_PROGRAM_FILE)}
                + Words("/profile=Model B", "/converter=pic", "/destination=out", log, source);
@@ -215,24 +202,19 @@ TEST_F(CommandLineNoProcTest, ARunNeverTakesALiveRunsFileForADeadOnesThroughAnot
         SCOPED_TRACE(pairing.what);
         QDir(W("out")).removeRecursively();
         QDir(m_Work).mkdir(QStringLiteral("out"));
-        const int ready = ::open(QFile::encodeName(W("pause.ready")).constData(), O_RDONLY | O_NONBLOCK);
+        const int ready = ListenForPause();
         ASSERT_GE(ready, 0);
         // Paused half-way through its result, the first write of a kilobyte or more. A sanitized program that is
         // the first process of its namespace cannot stop its threads for the leak check.
-        m_Environment = {
-            {QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM)},
-            {QStringLiteral("ASAN_OPTIONS"),
-             qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0:detect_leaks=0")},
-            {QStringLiteral("ORV_TEST_NO_UNNAMED_FILES"), QStringLiteral("1")},
-            {QStringLiteral("ORV_TEST_STOP_AT_WRITE_OF"), QStringLiteral("1024")},
-            {QStringLiteral("ORV_TEST_STOP_PAUSE"), W("pause")}};
+        Preload(ORV_STOP_WRITE_SHIM,
+                {{QStringLiteral("ORV_TEST_NO_UNNAMED_FILES"), QStringLiteral("1")},
+                 {QStringLiteral("ORV_TEST_STOP_AT_WRITE_OF"), QStringLiteral("1024")},
+                 {QStringLiteral("ORV_TEST_STOP_PAUSE"), W("pause")}},
+                ":detect_leaks=0");
         auto live = Start(Words("-p", "-f", "--kill-child") + pairing.live + program("/logfile=live.log", "logo.png"),
                           0, QStandardPaths::findExecutable(QStringLiteral("unshare")));
         m_Environment.clear();
-        struct pollfd paused = {ready, POLLIN, 0};
-        const int answered = ::poll(&paused, 1, 60000);
-        ::close(ready);
-        ASSERT_EQ(answered, 1) << qPrintable(Log("live.log"));
+        ASSERT_TRUE(WaitForPause(ready)) << qPrintable(Log("live.log"));
         const QStringList marked = Hidden();
         ASSERT_EQ(marked.size(), 1);
 
@@ -242,9 +224,7 @@ TEST_F(CommandLineNoProcTest, ARunNeverTakesALiveRunsFileForADeadOnesThroughAnot
                           QStandardPaths::findExecutable(QStringLiteral("nsenter"))));
         EXPECT_EQ(other.exitCode, 0) << qPrintable(other.err) << qPrintable(Log("other.log"));
         EXPECT_EQ(Hidden(), marked);
-        const int go = ::open(QFile::encodeName(W("pause.go")).constData(), O_WRONLY | O_NONBLOCK);
-        ASSERT_GE(go, 0);
-        ::close(go);
+        LetPauseGo();
         const CRun run = Finish(*live);
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err) << qPrintable(Log("live.log"));
         EXPECT_EQ(Files("out"), (QStringList{QStringLiteral("logo.PIC"), QStringLiteral("other.PIC")}));

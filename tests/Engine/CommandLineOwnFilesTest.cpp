@@ -41,12 +41,8 @@ protected:
     // The program is stopped by signal half-way through its first write of at least bytes bytes.
     void StopAtWriteOf(qint64 bytes, int signal)
     {
-        m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM));
-        m_Environment.insert(QStringLiteral("ORV_TEST_STOP_AT_WRITE_OF"), QString::number(bytes));
-        m_Environment.insert(QStringLiteral("ORV_TEST_STOP_SIGNAL"), QString::number(signal));
-        // A sanitizer build's runtime would otherwise refuse a library loaded before it.
-        m_Environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                             qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+        Preload(ORV_STOP_WRITE_SHIM, {{QStringLiteral("ORV_TEST_STOP_AT_WRITE_OF"), QString::number(bytes)},
+                                      {QStringLiteral("ORV_TEST_STOP_SIGNAL"), QString::number(signal)}});
     }
 #endif
 };
@@ -349,10 +345,7 @@ TEST_F(CommandLineOwnFilesTest, AFileThatTakesTheResultsNameDuringTheSaveFailsIt
     for (const bool hard : {false, true}) {
         SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
         Write("out/morning.IMY", "an older result");
-        m_Environment = {{QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM)},
-                         {QStringLiteral("ASAN_OPTIONS"),
-                          qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0")},
-                         {QStringLiteral("ORV_TEST_PLANT_AT_FRESH_NAME"), planted}};
+        Preload(ORV_STOP_WRITE_SHIM, {{QStringLiteral("ORV_TEST_PLANT_AT_FRESH_NAME"), planted}});
         if (hard)
             m_Environment.insert(QStringLiteral("ORV_TEST_PLANT_HARD_LINK"), QStringLiteral("1"));
         const CRun run = Imy(Words("/destination=out", "morning.mid"));

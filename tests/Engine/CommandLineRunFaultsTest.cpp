@@ -48,8 +48,7 @@ protected:
     // of the shim's failure.)
     CRun RunOutOfMemoryAfterWrite(int write, const QStringList& arguments, int fromBytes = 0)
     {
-        m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_NO_MEMORY_SHIM));
-        m_Environment.insert(QStringLiteral("ORV_TEST_NO_MEMORY_AFTER_RENAME"), QString::number(write));
+        Preload(ORV_NO_MEMORY_SHIM, {{QStringLiteral("ORV_TEST_NO_MEMORY_AFTER_RENAME"), QString::number(write)}});
         if (fromBytes > 0)
             m_Environment.insert(QStringLiteral("ORV_TEST_NO_MEMORY_FROM_BYTES"), QString::number(fromBytes));
         const CRun run = Run(arguments);
@@ -244,10 +243,7 @@ TEST_F(CommandLineRunFaultsTest, AStopWhileThePoolRunsLeavesNoTemporaryFile)
     ASSERT_TRUE(big.save(W("big.png")));
     CopyExample("logo.png");
     QDir(m_Work).mkdir(QStringLiteral("out"));
-    m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_STOP_WRITE_SHIM));
-    m_Environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                         qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
-    m_Environment.insert(QStringLiteral("ORV_TEST_SIGNAL_AT_TEMPORARY"), QString::number(SIGTERM));
+    Preload(ORV_STOP_WRITE_SHIM, {{QStringLiteral("ORV_TEST_SIGNAL_AT_TEMPORARY"), QString::number(SIGTERM)}});
     auto process = Start(Words("/profile=Model B", "/converter=pic", "/destination=out", "/preview",
                                "/logfile=run.log", "big.png", "logo.png"));
     ASSERT_TRUE(process->waitForFinished(60000));

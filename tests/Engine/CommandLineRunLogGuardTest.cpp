@@ -378,11 +378,7 @@ TEST_F(CommandLineRunLogGuardTest, OnlyATextFileIsEmptiedAsTheLogAndNoRunStartsA
     m_Environment.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral("lib"));
     m_Environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 #ifdef ORV_EXEC_RECORD_SHIM
-    m_Environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ORV_EXEC_RECORD_SHIM));
-    m_Environment.insert(QStringLiteral("ORV_TEST_EXEC_RECORD"), W("started.txt"));
-    // A sanitizer build's runtime would otherwise refuse a library loaded before it.
-    m_Environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                         qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    Preload(ORV_EXEC_RECORD_SHIM, {{QStringLiteral("ORV_TEST_EXEC_RECORD"), W("started.txt")}});
 #endif
     const QString notText = QStringLiteral("The run log %1 is not a text file; nothing was converted.\n");
     const struct

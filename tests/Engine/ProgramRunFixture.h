@@ -9,10 +9,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ProgramRunFixture {
 
@@ -113,6 +116,40 @@ protected:
     void Fifo(const QString& relative) const
     {
         ASSERT_EQ(::mkfifo(QFile::encodeName(W(relative)).constData(), 0600), 0);
+    }
+
+    // The program to start next with a test library preloaded and the library's settings. A sanitizer's runtime
+    // would refuse a library loaded before it; asanOptions are more of its options.
+    void Preload(const char* library, const QMap<QString, QString>& settings = {}, const char* asanOptions = "")
+    {
+        m_Environment.insert(QStringLiteral("LD_PRELOAD"), QString::fromUtf8(library));
+        m_Environment.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS")
+                                                                 + QStringLiteral(":verify_asan_link_order=0")
+                                                                 + QString::fromUtf8(asanOptions));
+        m_Environment.insert(settings);
+    }
+    // A preloaded library's pause (PauseForTheTest.h) at W("pause"), from the test's side: listen before the program
+    // starts, wait until it has paused (false when it has not within a minute), then let it go on.
+    int ListenForPause() const
+    {
+        for (const char* end : {"pause.ready", "pause.go"})
+            if (!QFileInfo::exists(W(end)))
+                Fifo(Word(end));
+        return ::open(QFile::encodeName(W("pause.ready")).constData(), O_RDONLY | O_NONBLOCK);
+    }
+    static bool WaitForPause(int listening)
+    {
+        struct pollfd paused = {listening, POLLIN, 0};
+        const int answered = ::poll(&paused, 1, 60000);
+        ::close(listening);
+        return answered == 1;
+    }
+    void LetPauseGo() const
+    {
+        const int go = ::open(QFile::encodeName(W("pause.go")).constData(), O_WRONLY | O_NONBLOCK);
+        EXPECT_GE(go, 0);
+        if (go >= 0)
+            ::close(go);
     }
 
     // Everything in a folder, hidden files included, so a temporary file left behind shows.

@@ -94,6 +94,9 @@ TEST(StilloConvert, ModeFollowsTheRulings)
     oneGrey.setPixel(1, 1, 1u);
     QImage colour = Filled(4, 2, qRgb(200, 30, 30));
     colour.setPixel(0, 0, qRgb(10, 200, 10));
+    // The same two colours in a colour table, as a GIF holds them.
+    const QImage indexedColour =
+        colour.convertToFormat(QImage::Format_Indexed8, {qRgb(200, 30, 30), qRgb(10, 200, 10)});
 
     struct Case
     {
@@ -108,6 +111,7 @@ TEST(StilloConvert, ModeFollowsTheRulings)
         {"two greys, grey asked", "Model_B", "Grayscale", &twoGreys, false},
         {"one grey and white in three entries", "Model_B", "Grayscale", &oneGrey, false},
         {"colour, grey asked", "Model_B", "Grayscale", &colour, true},
+        {"two colours in a colour table, grey asked", "Model_B", "Grayscale", &indexedColour, false},
         {"colour, monochrome asked", "Model_B", "Monochrom", &colour, false},
         {"colour on a monochrome display", "Model_A", "Grayscale", &colour, false},
     };
@@ -339,8 +343,8 @@ TEST(StilloConvert, AllGreyPicturesAreGreyOnlyWhereGreysAreWanted)
     const QByteArray twoGreys = Bytes({2, 9, 0x00, 0x00, 0xFF, 0x80});
     const QByteArray threeGreys =
         Bytes({0x00, 0x01, 3, 9, 0x00, 0x00, 0xAA, 0xAA, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 0x00, 0xC0});
-    const QByteArray fourGreys = Bytes({0x00, 0x01, 4, 9, 0x00, 0x00, 0x55, 0x55, 0xAA, 0xAA, 0xFF, 0xFF, 0x00, 0x00,
-                                        0x00, 0x40, 0x00, 0x80, 0x00, 0xC0});
+    const QByteArray fourGreys = Bytes({0x00, 0x01, 4,    9,    0x00, 0x00, 0x55, 0x55, 0xAA, 0xAA,
+                                        0xFF, 0xFF, 0x00, 0x00, 0x00, 0x40, 0x00, 0x80, 0x00, 0xC0});
     const struct
     {
         const char* model;

@@ -53,20 +53,6 @@ const CCase kCases[] = {
     {"a file removed", 11, CWay::REMOVE},
 };
 
-// What the system lacks, the put-back done all the same.
-struct CSystem
-{
-    const char* what;
-    unsigned missing;
-};
-
-const CSystem kSystems[] = {
-    {"everything", 0},
-    {"no unnamed files", CMissingFeatures::NO_UNNAMED_FILES},
-    {"no /proc", CMissingFeatures::NO_PROC},
-    {"no /proc, no linking by descriptor", CMissingFeatures::NO_PROC | CMissingFeatures::NO_LINK_BY_DESCRIPTOR},
-};
-
 class PutBackRaceTest : public ::testing::Test
 {
 protected:
@@ -170,7 +156,7 @@ protected:
 // was nothing, and no other file in the folder; also on a system that lacks unnamed files or /proc.
 TEST_F(PutBackRaceTest, AlonePutBackRestoresTheOlderFile)
 {
-    for (const CSystem& system : kSystems) {
+    for (const CPlayedSystem& system : kPlayedSystems) {
         const CMissingFeatures features(0, system.missing);
         for (const CCase& c : kCases) {
             if (system.missing != 0 && c.Long())
@@ -190,7 +176,7 @@ TEST_F(PutBackRaceTest, AlonePutBackRestoresTheOlderFile)
 // with /proc and without.
 TEST_F(PutBackRaceTest, AnotherRunsFileSurvivesAtEveryCall)
 {
-    for (const CSystem& system : kSystems) {
+    for (const CPlayedSystem& system : kPlayedSystems) {
         const CMissingFeatures features(0, system.missing);
         for (const CCase& c : kCases) {
             if (system.missing != 0 && c.Long())

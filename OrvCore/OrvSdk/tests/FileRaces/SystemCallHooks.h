@@ -46,3 +46,20 @@ public:
     CMissingFeatures(const CMissingFeatures&) = delete;
     CMissingFeatures& operator=(const CMissingFeatures&) = delete;
 };
+
+// The systems the file tests play, each by what it lacks, and whether a new file has a marked name there while it is
+// written (where it could not be given its name later).
+struct CPlayedSystem
+{
+    const char* what;
+    unsigned missing;
+    bool named;
+};
+inline const CPlayedSystem kPlayedSystems[] = {
+    {"everything", 0, false},
+    {"no /proc", CMissingFeatures::NO_PROC, false},
+    {"no linking by descriptor", CMissingFeatures::NO_LINK_BY_DESCRIPTOR, false},
+    {"no /proc, no linking by descriptor", CMissingFeatures::NO_PROC | CMissingFeatures::NO_LINK_BY_DESCRIPTOR, true},
+    {"no unnamed files", CMissingFeatures::NO_UNNAMED_FILES, true},
+    {"no unnamed files, no /proc", CMissingFeatures::NO_UNNAMED_FILES | CMissingFeatures::NO_PROC, true},
+};
